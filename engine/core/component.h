@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class World;
+
+// Behaviour attached to a game object. The world calls the virtual hooks in one frame order:
+// input, fixed steps (FixedUpdate, triggers), Start (once, before the first Update), Update,
+// routines, tweens, LateUpdate, drawing, then deferred destruction.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Routines belong to their component: they stop when its object goes inactive or is
+    // destroyed, and can be stopped by handle.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics hooks, sent to every component on a collider's object.
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+
+    // Pointer hooks, sent by the input layer to components on the collider under the finger.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+
+    // The registered type name, for log lines and assets ("" for unregistered types).
+    virtual const char* TypeName() const { return ""; }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCallbackDone_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyRequested_ = false;
+    bool destroyed_ = false;  // OnDestroy ran
+    std::vector<RoutineHandle> routines_;
+};
+
+}  // namespace engine

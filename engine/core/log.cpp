@@ -1,0 +1,111 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    bool outputEnabled = true;
+    bool toStdout = false;
+    int nextSinkId = 1;
+    std::vector<std::pair<int, Log::Sink>> sinks;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "";
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+    }
+    return "";
+}
+
+}  // namespace
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    // Lines may come from service threads (ads, analytics), so the state is locked.
+    LogState& s = State();
+    std::vector<std::pair<int, Sink>> sinks;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.outputEnabled) {
+            std::FILE* out = s.toStdout ? stdout : stderr;
+            std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
+                         message.data());
+            std::fflush(out);
+        }
+        sinks = s.sinks;
+    }
+    for (auto& [id, sink] : sinks) sink(level, message);
+}
+
+void Log::SetOutputEnabled(bool enabled) {
+    std::lock_guard lock(State().mutex);
+    State().outputEnabled = enabled;
+}
+
+bool Log::OutputEnabled() {
+    std::lock_guard lock(State().mutex);
+    return State().outputEnabled;
+}
+
+void Log::SetOutputToStdout(bool toStdout) {
+    std::lock_guard lock(State().mutex);
+    State().toStdout = toStdout;
+}
+
+int Log::AddSink(Sink sink) {
+    std::lock_guard lock(State().mutex);
+    int id = State().nextSinkId++;
+    State().sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    std::lock_guard lock(State().mutex);
+    auto& sinks = State().sinks;
+    std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+LogCapture::LogCapture() {
+    sinkId_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(sinkId_); }
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    for (const auto& line : lines_)
+        if (line.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+bool LogCapture::ContainsLevel(LogLevel level, std::string_view fragment) const {
+    for (const auto& line : lines_)
+        if (line.level == level && line.text.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+std::string LogCapture::Joined() const {
+    std::string all;
+    for (const auto& line : lines_) {
+        all += line.text;
+        all += '\n';
+    }
+    return all;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+// Identity of a live engine object. Slots are reused, so every id carries the slot's
+// generation: an id kept after its object died no longer resolves instead of pointing at
+// whatever took the slot.
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live object
+
+    bool operator==(const ObjectId&) const = default;
+    explicit operator bool() const { return generation != 0; }
+};
+
+// Base of game objects and components: anything a scene event, tween or routine may hold on to.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId Id() const { return id_; }
+
+    // The live object behind an id, or null when it has been destroyed.
+    static Object* Find(ObjectId id);
+
+private:
+    ObjectId id_;
+};
+
+// A weak, checked reference to an engine object: Get() is null once the object is destroyed.
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : id_(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
+    template <typename U>
+        requires std::is_base_of_v<T, U>
+    Ref(const Ref<U>& other) : id_(other.Id()) {}
+
+    T* Get() const { return static_cast<T*>(Object::Find(id_)); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    ObjectId Id() const { return id_; }
+    bool operator==(const Ref& other) const { return id_ == other.id_; }
+    bool operator==(const T* object) const { return Get() == object; }
+    void Reset() { id_ = {}; }
+
+private:
+    ObjectId id_;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/device/device.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+DeviceProfile& Current() {
+    static DeviceProfile profile = Device::FromSystem();
+    return profile;
+}
+
+struct Listeners {
+    int nextId = 1;
+    std::vector<std::pair<int, std::function<void()>>> list;
+};
+
+Listeners& LowMemoryListeners() {
+    static Listeners l;
+    return l;
+}
+
+}  // namespace
+
+int Device::ReadMeminfoMB(const std::string& path, const std::string& field) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field + ":", 0) != 0) continue;
+        std::istringstream fields(line.substr(field.size() + 1));
+        long long kb = 0;
+        if (fields >> kb) return static_cast<int>(kb / 1024);
+    }
+    return -1;
+}
+
+DeviceProfile Device::FromSystem(const std::string& meminfoPath) {
+    DeviceProfile p;
+    int total = ReadMeminfoMB(meminfoPath, "MemTotal");
+    if (total > 0)
+        p.totalMemoryMB = total;
+    else
+        Log::Warning("Could not read MemTotal from " + meminfoPath + "; memory is unknown");
+    return p;
+}
+
+bool Device::ApplyScreenOption(DeviceProfile& profile, const std::string& value) {
+    if (value == "phone") {
+        profile.screenWidth = 1080;
+        profile.screenHeight = 1920;
+        return true;
+    }
+    if (value == "tablet") {
+        profile.screenWidth = 1536;
+        profile.screenHeight = 2048;
+        return true;
+    }
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && (x == 'x' || x == 'X') &&
+        w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+        profile.screenWidth = w;
+        profile.screenHeight = h;
+        return true;
+    }
+    return false;
+}
+
+DeviceProfile& Device::Profile() { return Current(); }
+void Device::SetProfile(const DeviceProfile& profile) { Current() = profile; }
+
+int Device::GetFreeMemoryMB() {
+    const DeviceProfile& p = Current();
+    if (p.freeMemoryOverrideMB >= 0) return p.freeMemoryOverrideMB;
+    int available = ReadMeminfoMB("/proc/meminfo", "MemAvailable");
+    if (available < 0) return p.totalMemoryMB;
+    // A profile that claims less memory than the machine has caps what is free.
+    if (p.totalMemoryMB > 0 && available > p.totalMemoryMB) return p.totalMemoryMB;
+    return available;
+}
+
+int Device::AddLowMemoryListener(std::function<void()> listener) {
+    Listeners& l = LowMemoryListeners();
+    int id = l.nextId++;
+    l.list.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Device::RemoveLowMemoryListener(int id) {
+    std::erase_if(LowMemoryListeners().list, [id](const auto& e) { return e.first == id; });
+}
+
+void Device::RaiseLowMemory() {
+    auto snapshot = LowMemoryListeners().list;
+    for (auto& [id, fn] : snapshot) fn();
+}
+
+void Screen::SetSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Current().screenWidth = width;
+    Current().screenHeight = height;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
+
+// What the game may ask of the device. Read from the system on Linux, then overridden from
+// the command line (--device, --memory, --offline) so tests can play any phone.
+struct DeviceProfile {
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    int totalMemoryMB = 0;      // 0: not known
+    int freeMemoryOverrideMB = -1;  // >= 0: report this instead of reading the system
+    Reachability reachability = Reachability::ViaLocalArea;
+    int qualityLevel = 2;       // 0 lowest
+    std::string model = "desktop";
+};
+
+class Device {
+public:
+    // Reads total memory from /proc/meminfo (or the given file, for tests).
+    static DeviceProfile FromSystem(const std::string& meminfoPath = "/proc/meminfo");
+    // Parses "phone", "tablet" or "WxH" into the screen size; false on a bad value.
+    static bool ApplyScreenOption(DeviceProfile& profile, const std::string& value);
+
+    static DeviceProfile& Profile();
+    static void SetProfile(const DeviceProfile& profile);
+
+    static int totalMemoryMB() { return Profile().totalMemoryMB; }
+    // Memory the system could give the game now, in MB.
+    static int GetFreeMemoryMB();
+    static Reachability reachability() { return Profile().reachability; }
+    static int qualityLevel() { return Profile().qualityLevel; }
+    static void SetQualityLevel(int level) { Profile().qualityLevel = level; }
+
+    // Memory-pressure notices (the system's low-memory warning).
+    static int AddLowMemoryListener(std::function<void()> listener);
+    static void RemoveLowMemoryListener(int id);
+    static void RaiseLowMemory();
+
+    static int ReadMeminfoMB(const std::string& path, const std::string& field);
+};
+
+// The screen the game draws to, in pixels.
+class Screen {
+public:
+    static int width() { return Device::Profile().screenWidth; }
+    static int height() { return Device::Profile().screenHeight; }
+    static void SetSize(int width, int height);
+    // Tall screens are phones; at most 1.6 high per unit of width is a tablet.
+    static bool IsTablet() { return static_cast<float>(height()) / width() <= 1.6f; }
+};
+
+}  // namespace engine
