@@ -1,0 +1,171 @@
+#include "engine/assets/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/assets/asset_paths.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+std::map<std::string, TemplatePtr>& Cache() {
+    static std::map<std::string, TemplatePtr> cache;
+    return cache;
+}
+
+std::vector<std::shared_ptr<ResourceRequest>>& Pending() {
+    static std::vector<std::shared_ptr<ResourceRequest>> pending;
+    return pending;
+}
+
+// Runs the asynchronous loads once per frame of the world it belongs to.
+class AsyncLoader : public WorldService {
+public:
+    explicit AsyncLoader(World& world) : world_(world) {
+        hook_ = world.AddHook(FramePhase::AfterUpdate, [] { Resources::StepAsync(); });
+    }
+    ~AsyncLoader() override { world_.RemoveHook(hook_); }
+
+private:
+    World& world_;
+    int hook_;
+};
+
+bool ReadFile(const std::string& name, const char* extension, std::string& text,
+              std::string& error) {
+    std::string why = AssetPaths::CheckName(name);
+    if (!why.empty()) {
+        AssetPaths::Resolve(name, extension);  // writes the refusal line
+        error = "refused resource name '" + name + "': " + why;
+        return false;
+    }
+    auto path = AssetPaths::Resolve(name, extension);
+    if (!path) {
+        error = name + extension + ": not found in the asset folders";
+        return false;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        error = name + extension + ": cannot be read";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+bool ParseJson(const std::string& assetFile, const std::string& text, json& out,
+               std::string& error) {
+    try {
+        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        return true;
+    } catch (const json::parse_error& e) {
+        error = assetFile + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        return false;
+    }
+}
+
+}  // namespace
+
+TemplatePtr Resources::Parse(const std::string& name, const std::string& text, std::string& error,
+                             std::vector<std::string>& loading) {
+    json doc;
+    if (!ParseJson(name + ".json", text, doc, error)) return nullptr;
+    loading.push_back(name);
+    NestedTemplateLoader nested = [&loading](const std::string& inner, std::string& err) {
+        if (std::find(loading.begin(), loading.end(), inner) != loading.end()) {
+            err = "template '" + inner + "' contains itself";
+            return TemplatePtr{};
+        }
+        return LoadChecked(inner, err, loading);
+    };
+    TemplatePtr t = Template::FromJson(name + ".json", doc, nested, error);
+    loading.pop_back();
+    return t;
+}
+
+TemplatePtr Resources::LoadChecked(const std::string& name, std::string& error,
+                                   std::vector<std::string>& loading) {
+    auto it = Cache().find(name);
+    if (it != Cache().end()) return it->second;
+    std::string text;
+    if (!ReadFile(name, ".json", text, error)) return nullptr;
+    TemplatePtr t = Parse(name, text, error, loading);
+    if (t) Cache()[name] = t;
+    return t;
+}
+
+TemplatePtr Resources::Load(const std::string& name) {
+    std::string error;
+    std::vector<std::string> loading;
+    TemplatePtr t = LoadChecked(name, error, loading);
+    if (!t) Log::Error("Failed to load asset: " + error);
+    return t;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& name) {
+    auto request = std::make_shared<ResourceRequest>();
+    request->name = name;
+    auto it = Cache().find(name);
+    if (it != Cache().end()) {
+        request->asset = it->second;
+        request->isDone = true;
+        request->progress = 1;
+        return request;
+    }
+    if (World* w = World::CurrentOrNull()) w->Service<AsyncLoader>();
+    Pending().push_back(request);
+    return request;
+}
+
+void Resources::StepAsync() {
+    auto pending = Pending();  // a finishing load may start another
+    for (auto& r : pending) {
+        if (r->isDone) continue;
+        if (r->stage == 0) {
+            if (ReadFile(r->name, ".json", r->text, r->error)) {
+                r->stage = 1;
+                r->progress = 0.5f;
+                continue;
+            }
+        } else {
+            auto cached = Cache().find(r->name);
+            if (cached != Cache().end()) {
+                r->asset = cached->second;
+            } else {
+                std::vector<std::string> loading;
+                r->asset = Parse(r->name, r->text, r->error, loading);
+                if (r->asset) Cache()[r->name] = r->asset;
+            }
+            r->text.clear();
+        }
+        if (!r->asset) Log::Error("Failed to load asset: " + r->error);
+        r->stage = 2;
+        r->progress = 1;
+        r->isDone = true;
+    }
+    std::erase_if(Pending(), [](const auto& r) { return r->isDone; });
+}
+
+bool Resources::LoadJson(const std::string& name, json& out, std::string& error) {
+    std::string text;
+    if (!ReadFile(name, ".json", text, error)) return false;
+    return ParseJson(name + ".json", text, out, error);
+}
+
+void Resources::ClearCache() { Cache().clear(); }
+
+GameObject* Instantiate(const std::string& templateName, Transform* parent) {
+    TemplatePtr t = Resources::Load(templateName);
+    if (!t) return nullptr;
+    return t->Instantiate(World::Current(), parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/input/input.h"
+
+namespace engine {
+
+InputSystem::InputSystem(World& world) : world_(world) {
+    hook_ = world.AddHook(FramePhase::Input, [this] { BeginFrame(); });
+}
+
+InputSystem::~InputSystem() { world_.RemoveHook(hook_); }
+
+void InputSystem::BeginFrame() {
+    // A press and release within one frame still shows as down, held and up in that frame,
+    // so a quick tap is never lost.
+    down_ = up_ = false;
+    held_ = pressed_;
+    for (const PointerEvent& e : queue_) {
+        position_ = e.position;
+        switch (e.type) {
+            case PointerEventType::Press:
+                if (!pressed_) down_ = true;
+                pressed_ = true;
+                held_ = true;
+                break;
+            case PointerEventType::Release:
+                if (pressed_) up_ = true;
+                pressed_ = false;
+                break;
+            case PointerEventType::Move: break;
+        }
+    }
+    queue_.clear();
+}
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && System().down(); }
+bool Input::GetMouseButton(int button) { return button == 0 && System().held(); }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && System().up(); }
+Vec3 Input::mousePosition() { return Vec3(System().position(), 0); }
+int Input::touchCount() { return System().pressed() ? 1 : 0; }
+bool Input::IsPointerOverUI() { return System().IsOverUi(System().position()); }
+
+}  // namespace engine
