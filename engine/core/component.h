@@ -49,11 +49,6 @@ public:
     virtual void OnTriggerStay2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
 
-    // Pointer hooks, sent by the input layer to components on the collider under the finger.
-    virtual void OnMouseDown() {}
-    virtual void OnMouseDrag() {}
-    virtual void OnMouseUp() {}
-
     // The registered type name, for log lines and assets ("" for unregistered types).
     virtual const char* TypeName() const { return ""; }
 
