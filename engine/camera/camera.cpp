@@ -52,6 +52,17 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return ViewportToScreenPoint(WorldToViewportPoint(world));
 }
 
+void Camera::Bind(ClassBuilder<Camera>& c) {
+    c.Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("clearColor", &Camera::clearColor)
+        .Field("viewportX", &Camera::viewportX)
+        .Field("viewportY", &Camera::viewportY)
+        .Field("viewportWidth", &Camera::viewportWidth)
+        .Field("viewportHeight", &Camera::viewportHeight);
+}
+
 Camera* Camera::main() {
     World* w = World::CurrentOrNull();
     if (!w) return nullptr;
@@ -61,3 +72,5 @@ Camera* Camera::main() {
 }
 
 }  // namespace engine
+
+ENGINE_REGISTER(engine::Camera)

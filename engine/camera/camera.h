@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/registry.h"
 #include "engine/core/component.h"
 #include "engine/math/vec.h"
 
@@ -8,7 +9,8 @@ namespace engine {
 // An orthographic camera looking down +z. Screen points are in pixels with the origin at the
 // bottom left; viewport points run 0..1 over the camera's part of the screen.
 class Camera : public Component {
-public:
+    ENGINE_COMPONENT(Camera, "Camera")
+
     float orthographicSize = 5;  // half the visible height, in world units
     int depth = 0;               // cameras draw in rising depth
     Color backgroundColor{0.5f, 0.7f, 0.9f, 1};
@@ -28,7 +30,6 @@ public:
 
     // The enabled camera tagged "MainCamera", if any.
     static Camera* main();
-    const char* TypeName() const override { return "Camera"; }
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@ struct LogState {
     std::mutex mutex;
     bool outputEnabled = true;
     bool toStdout = false;
+    LogLevel minimum = LogLevel::Info;
     int nextSinkId = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
 };
@@ -40,7 +41,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::vector<std::pair<int, Sink>> sinks;
     {
         std::lock_guard lock(s.mutex);
-        if (s.outputEnabled) {
+        if (s.outputEnabled && level >= s.minimum) {
             std::FILE* out = s.toStdout ? stdout : stderr;
             std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
                          message.data());
@@ -64,6 +65,11 @@ bool Log::OutputEnabled() {
 void Log::SetOutputToStdout(bool toStdout) {
     std::lock_guard lock(State().mutex);
     State().toStdout = toStdout;
+}
+
+void Log::SetOutputMinimumLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().minimum = level;
 }
 
 int Log::AddSink(Sink sink) {

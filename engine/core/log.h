@@ -24,6 +24,8 @@ public:
     static void SetOutputEnabled(bool enabled);
     static bool OutputEnabled();
     static void SetOutputToStdout(bool toStdout);
+    // Lines below this level are not printed (sinks still get them).
+    static void SetOutputMinimumLevel(LogLevel level);
 
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);

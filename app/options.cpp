@@ -1,0 +1,120 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+namespace {
+
+bool ToNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+bool ToInteger(const std::string& s, long long& out) {
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: tidyvale [options]\n"
+           "  --headless               no window; a virtual clock runs as fast as it can\n"
+           "  --frames N               stop after N frames\n"
+           "  --seconds S              stop after S seconds of game clock\n"
+           "  --data-dir DIR           where preferences and other player files go\n"
+           "  --device phone|tablet|WxH  screen size (default 1080x1920)\n"
+           "  --memory MB              pretend the device has this much memory\n"
+           "  --offline                pretend there is no network\n"
+           "  --input FILE             scripted pointer input (see engine/input/scripted_input.h)\n"
+           "  --log                    print the log to standard output\n"
+           "  --assets DIR             search DIR for assets first\n"
+           "  --scene NAME             start the scene template NAME (e.g. scenes/gallery)\n"
+           "  --screenshot-dir DIR     where screenshots go\n"
+           "  --screenshot-every S     a numbered screenshot every S seconds\n"
+           "  --screenshot-at S1,S2    named screenshots at these times\n"
+           "  --autoplay               a bot plays the game\n"
+           "  --stop-after-stages K    with --autoplay: exit 0 after K finished stages\n"
+           "  --stop-at-level L        with --autoplay: exit 0 when level L starts\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](double& out, bool positive) {
+            std::string s;
+            if (!value(s)) return false;
+            if (!ToNumber(s, out) || (positive && out <= 0) || out < 0) {
+                error = arg + ": '" + s + "' is not a " + (positive ? "positive " : "") + "number";
+                return false;
+            }
+            return true;
+        };
+        auto integer = [&](long long& out) {
+            std::string s;
+            if (!value(s)) return false;
+            if (!ToInteger(s, out) || out < 0) {
+                error = arg + ": '" + s + "' is not a whole number";
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        if (arg == "--headless") o.headless = true;
+        else if (arg == "--frames") { if (!integer(o.frames)) return std::nullopt; }
+        else if (arg == "--seconds") { if (!number(o.seconds, false)) return std::nullopt; }
+        else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (arg == "--device") { if (!value(o.device)) return std::nullopt; }
+        else if (arg == "--memory") {
+            if (!integer(n) || n == 0 || n > 1 << 20) {
+                if (error.empty()) error = "--memory: expected megabytes";
+                return std::nullopt;
+            }
+            o.memoryMB = static_cast<int>(n);
+        }
+        else if (arg == "--offline") o.offline = true;
+        else if (arg == "--input") { if (!value(o.inputFile)) return std::nullopt; }
+        else if (arg == "--log") o.log = true;
+        else if (arg == "--assets") { if (!value(o.assetsDir)) return std::nullopt; }
+        else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (arg == "--screenshot-dir") { if (!value(o.screenshotDir)) return std::nullopt; }
+        else if (arg == "--screenshot-every") { if (!number(o.screenshotEvery, true)) return std::nullopt; }
+        else if (arg == "--screenshot-at") {
+            std::string list;
+            if (!value(list)) return std::nullopt;
+            std::stringstream in(list);
+            std::string item;
+            while (std::getline(in, item, ',')) {
+                double t;
+                if (!ToNumber(item, t) || t < 0) {
+                    error = "--screenshot-at: '" + item + "' is not a time in seconds";
+                    return std::nullopt;
+                }
+                o.screenshotAt.push_back(t);
+            }
+        }
+        else if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--stop-after-stages") { if (!integer(n)) return std::nullopt; o.stopAfterStages = static_cast<int>(n); }
+        else if (arg == "--stop-at-level") { if (!integer(n)) return std::nullopt; o.stopAtLevel = static_cast<int>(n); }
+        else if (arg == "--help" || arg == "-h") o.help = true;
+        else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#include "app/runner.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/assets/asset_paths.h"
+#include "engine/assets/resources.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+namespace {
+
+// Headless runs step a virtual clock, so every run of the same input plays out the same.
+class HeadlessFrontEnd : public FrontEnd {
+public:
+    bool PumpEvents(engine::InputSystem&) override { return true; }
+    double NextFrameDelta() override { return 1.0 / 90.0; }
+};
+
+fs::path DefaultDataDir() {
+    if (char* path = SDL_GetPrefPath("Quillmoth", "Tidyvale")) {
+        fs::path p = path;
+        SDL_free(path);
+        return p;
+    }
+    return fs::current_path() / "tidyvale-data";
+}
+
+}  // namespace
+
+Runner::Runner(Options options) : options_(std::move(options)) {}
+
+Runner::~Runner() {
+    world_.reset();  // objects may write preferences while they are destroyed
+    engine::Prefs::Use(nullptr);
+}
+
+void Runner::ConfigureLog() {
+    Log::SetOutputEnabled(true);
+    Log::SetOutputToStdout(options_.log);
+    Log::SetOutputMinimumLevel(options_.log ? engine::LogLevel::Info : engine::LogLevel::Warning);
+}
+
+bool Runner::PrepareDataDir() {
+    fs::path dir = options_.dataDir.empty() ? DefaultDataDir() : fs::path(options_.dataDir);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        Log::Error("Cannot use the data folder " + dir.string() + ": " + ec.message());
+        return false;
+    }
+    engine::Application::SetPersistentDataPath(dir);
+    prefs_ = engine::PrefsStore::Open(dir / "prefs.db");
+    engine::Prefs::Use(prefs_.get());
+    return true;
+}
+
+void Runner::ConfigureDevice() {
+    engine::DeviceProfile profile = engine::Device::FromSystem();
+    if (!options_.device.empty() && !engine::Device::ApplyScreenOption(profile, options_.device))
+        Log::Error("--device: '" + options_.device + "' is not phone, tablet or WxH; using 1080x1920");
+    if (options_.memoryMB > 0) profile.totalMemoryMB = options_.memoryMB;
+    if (options_.offline) profile.reachability = engine::Reachability::NotReachable;
+    engine::Device::SetProfile(profile);
+}
+
+void Runner::StartFirstScene() {
+    if (!options_.scene.empty()) {
+        if (!engine::Instantiate(options_.scene))
+            Log::Error("The scene '" + options_.scene + "' could not be started");
+        return;
+    }
+    if (!engine::SceneManager::Get().LoadSceneImmediate(0))
+        Log::Error("Scene 0 could not be started; the game has nothing to show");
+}
+
+bool Runner::Setup() {
+    ConfigureLog();
+    engine::Application::SetHeadless(options_.headless);
+    engine::Application::ResetQuit();
+    if (!options_.assetsDir.empty()) {
+        auto roots = engine::AssetPaths::Roots();
+        roots.insert(roots.begin(), options_.assetsDir);
+        engine::AssetPaths::SetRoots(roots);
+    }
+    if (!PrepareDataDir()) return false;
+    ConfigureDevice();
+    if (!options_.inputFile.empty()) {
+        std::string error;
+        hasScript_ = script_.LoadFile(options_.inputFile, error);
+        if (!hasScript_) Log::Error("Scripted input not used: " + error);
+    }
+    frontEnd_ = std::make_unique<HeadlessFrontEnd>();
+    world_ = std::make_unique<engine::World>();
+    StartFirstScene();
+    return true;
+}
+
+void Runner::Frame() {
+    engine::InputSystem& input = world_->Service<engine::InputSystem>();
+    if (!frontEnd_->PumpEvents(input)) {
+        closed_ = true;
+        return;
+    }
+    double dt = frontEnd_->NextFrameDelta();
+    if (hasScript_) script_.Feed(input, world_->clock().unscaledTime + dt);
+    world_->Tick(dt);
+    frontEnd_->Present();
+}
+
+bool Runner::ShouldStop() const {
+    if (closed_ || engine::Application::quitRequested()) return true;
+    const engine::Clock& clock = world_->clock();
+    if (options_.frames >= 0 && clock.frameCount >= options_.frames) return true;
+    if (options_.seconds >= 0 && clock.unscaledTime + 1e-9 >= options_.seconds) return true;
+    return false;
+}
+
+int Runner::Run() {
+    if (!Setup()) return 1;
+    while (!ShouldStop()) Frame();
+    if (prefs_) prefs_->Flush();
+    return engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace engine {
+
+// Pointer events at given (unscaled) times, fed into the same queue as a real finger.
+// Text format, one event per line, '#' starts a comment; points are screen pixels from the
+// bottom left:
+//   0.50 press 540 900
+//   0.60 move 560 900
+//   0.70 release 560 900
+//   1.00 tap 540 960                       (press, then release 0.05 s later)
+//   2.00 drag 200 900 800 900 0.5          (press, moves every 1/60 s, release at the end)
+class ScriptedInput {
+public:
+    struct Timed {
+        double time;
+        PointerEvent event;
+    };
+
+    // False, with error naming the line, when the text cannot be read.
+    bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
+    bool LoadFile(const std::string& path, std::string& error);
+
+    // Pushes every event due by `now` into the input system.
+    void Feed(InputSystem& input, double now);
+    bool finished() const { return next_ >= events_.size(); }
+    const std::vector<Timed>& events() const { return events_; }
+
+private:
+    std::vector<Timed> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace engine
