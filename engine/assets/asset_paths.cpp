@@ -78,10 +78,12 @@ std::string AssetPaths::CheckName(std::string_view name) {
     return {};
 }
 
-std::optional<fs::path> AssetPaths::Resolve(std::string_view name, std::string_view extension) {
+std::optional<fs::path> AssetPaths::Resolve(std::string_view name, std::string_view extension,
+                                            std::string* refusal) {
     std::string why = CheckName(name);
     if (!why.empty()) {
         Log::Error("Refused resource name '" + Printable(name) + "': " + why);
+        if (refusal) *refusal = why;
         return std::nullopt;
     }
     std::string relative = std::string(name) + std::string(extension);
@@ -93,6 +95,7 @@ std::optional<fs::path> AssetPaths::Resolve(std::string_view name, std::string_v
         if (!IsWithin(root, candidate)) {
             Log::Error("Refused resource name '" + Printable(name) +
                        "': it leads outside the asset folder");
+            if (refusal) *refusal = "it leads outside the asset folder";
             return std::nullopt;
         }
         return candidate;

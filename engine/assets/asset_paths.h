@@ -19,8 +19,10 @@ public:
     static std::string CheckName(std::string_view name);
     // The file a name (plus extension, e.g. ".json") stands for, in the first root that has
     // it. Refused names are logged ("Refused resource name ...") and give nothing.
+    // When given, refusal receives the reason a name was refused.
     static std::optional<std::filesystem::path> Resolve(std::string_view name,
-                                                        std::string_view extension = "");
+                                                        std::string_view extension = "",
+                                                        std::string* refusal = nullptr);
 };
 
 }  // namespace engine

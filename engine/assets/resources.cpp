@@ -39,15 +39,11 @@ private:
 
 bool ReadFile(const std::string& name, const char* extension, std::string& text,
               std::string& error) {
-    std::string why = AssetPaths::CheckName(name);
-    if (!why.empty()) {
-        AssetPaths::Resolve(name, extension);  // writes the refusal line
-        error = "refused resource name '" + name + "': " + why;
-        return false;
-    }
-    auto path = AssetPaths::Resolve(name, extension);
+    std::string refusal;
+    auto path = AssetPaths::Resolve(name, extension, &refusal);
     if (!path) {
-        error = name + extension + ": not found in the asset folders";
+        error = refusal.empty() ? name + extension + ": not found in the asset folders"
+                                : "refused resource name: " + refusal;
         return false;
     }
     std::ifstream in(*path, std::ios::binary);

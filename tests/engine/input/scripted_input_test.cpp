@@ -1,0 +1,55 @@
+#include "engine/input/scripted_input.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(ScriptedInput, DrivesTheSamePointerFlagsAsAFinger) {
+    World world;
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("# a tap, then a drag\n0.05 tap 100 200\n0.2 drag 0 0 60 0 0.1\n",
+                             "taps.txt", error))
+        << error;
+    InputSystem& input = world.Service<InputSystem>();
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 40; ++frame) {
+        double dt = 0.01;
+        script.Feed(input, world.clock().unscaledTime + dt);
+        world.Tick(dt);
+        if (Input::GetMouseButtonDown()) seen.push_back("down");
+        if (Input::GetMouseButtonUp()) seen.push_back("up");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "down", "up"}));
+    EXPECT_EQ(Input::mousePosition().xy(), (Vec2{60, 0}));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST(ScriptedInput, APressAndReleaseInOneFrameStillCounts) {
+    World world;
+    InputSystem& input = world.Service<InputSystem>();
+    input.Press({1, 1});
+    input.Release({1, 1});
+    world.Tick(0.01);
+    EXPECT_TRUE(Input::GetMouseButtonDown());
+    EXPECT_TRUE(Input::GetMouseButtonUp());
+    world.Tick(0.01);
+    EXPECT_FALSE(Input::GetMouseButton());
+}
+
+TEST(ScriptedInput, BadLinesAreNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.1 press 1", "f:1: expected x and y after 'press'"},
+        {"\nabc", "f:2: expected a time in seconds"},
+        {"1 poke 1 2", "f:1: unknown action 'poke'"},
+        {"1 drag 1 2 3 4", "f:1: expected drag x1 y1 x2 y2 seconds"},
+        {"-1 tap 1 2", "f:1: times cannot be negative"},
+        {"1 tap 1 2 3", "f:1: unexpected '3'"},
+    };
+    for (const auto& [text, expected] : cases) {
+        ScriptedInput script;
+        std::string error;
+        EXPECT_FALSE(script.Parse(text, "f", error));
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+}

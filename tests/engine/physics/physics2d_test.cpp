@@ -1,0 +1,86 @@
+#include "engine/physics/physics2d.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+struct TriggerLog : Component {
+    std::vector<std::string> events;
+    void OnTriggerEnter2D(Collider2D& o) override { events.push_back("enter " + o.gameObject().name()); }
+    void OnTriggerStay2D(Collider2D& o) override { events.push_back("stay " + o.gameObject().name()); }
+    void OnTriggerExit2D(Collider2D& o) override { events.push_back("exit " + o.gameObject().name()); }
+};
+
+int Count(const std::vector<std::string>& events, const std::string& e) {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+}
+
+}  // namespace
+
+TEST(Physics2D, TriggerEnterStayAndExitBetweenMovingColliders) {
+    World world;
+    GameObject* blade = world.CreateObject("blade");
+    auto* box = blade->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    auto* bladeLog = blade->AddComponent<TriggerLog>();
+    GameObject* bar = world.CreateObject("bar");
+    bar->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    auto* barLog = bar->AddComponent<TriggerLog>();
+    bar->transform().SetPosition({5, 0, 0});
+
+    world.Tick(0.02);
+    EXPECT_TRUE(bladeLog->events.empty());
+
+    // Move the blade across the bar, one fixed step per frame.
+    std::vector<std::string> seen;
+    for (float x = 3; x <= 7.01f; x += 0.5f) {
+        blade->transform().SetPosition({x, 0, 0});
+        world.Tick(0.02);
+    }
+    EXPECT_EQ(Count(bladeLog->events, "enter bar"), 1);
+    EXPECT_EQ(Count(bladeLog->events, "exit bar"), 1);
+    EXPECT_EQ(Count(barLog->events, "enter blade"), 1);
+    EXPECT_GE(Count(barLog->events, "stay blade"), 2);
+    EXPECT_EQ(bladeLog->events.front(), "enter bar");
+    EXPECT_EQ(bladeLog->events.back(), "exit bar");
+
+    // Switching a side off while touching: the other side hears it leave.
+    blade->transform().SetPosition({5, 0, 0});
+    world.Tick(0.02);
+    barLog->events.clear();
+    box->SetEnabled(false);
+    world.Tick(0.02);
+    EXPECT_EQ(barLog->events, (std::vector<std::string>{"exit blade"}));
+}
+
+TEST(Physics2D, PointQueriesFollowRotationScaleAndConcaveOutlines) {
+    World world;
+    GameObject* plank = world.CreateObject("plank");
+    plank->AddComponent<BoxCollider2D>()->size = {4, 1};
+    plank->transform().SetEulerAngles({0, 0, 90});
+    plank->transform().SetLocalScale({2, 1, 1});
+    Physics2D& physics = world.Service<Physics2D>();
+    EXPECT_TRUE(physics.OverlapPoint({0, 3.5f}));   // long side now vertical, scaled to 8
+    EXPECT_FALSE(physics.OverlapPoint({3.5f, 0}));
+
+    // An L shape: the notch is outside.
+    GameObject* ell = world.CreateObject("ell");
+    ell->transform().SetPosition({10, 0, 0});
+    ell->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    EXPECT_TRUE(physics.Raycast({10.5f, 1.5f}, {0, 0}).collider);
+    EXPECT_FALSE(physics.Raycast({11.5f, 1.5f}, {0, 0}).collider);
+    EXPECT_EQ(physics.OverlapPoint({11.5f, 0.5f})->gameObject().name(), "ell");
+
+    // The nearer collider (smaller z) comes first; layer masks filter.
+    GameObject* front = world.CreateObject("front");
+    front->AddComponent<CircleCollider2D>();
+    front->transform().SetPosition({0, 0, -1});
+    front->SetLayer(5);
+    EXPECT_EQ(physics.OverlapPoint({0, 0})->gameObject().name(), "front");
+    EXPECT_EQ(physics.OverlapPoint({0, 0}, ~(1 << 5))->gameObject().name(), "plank");
+    RaycastHit2D hit = physics.Raycast({-10, 0.2f}, {1, 0}, 20);
+    ASSERT_TRUE(hit.collider);
+    EXPECT_NEAR(hit.point.x, -0.5f, 0.01f);  // the plank is one unit wide once turned
+}
