@@ -1,0 +1,49 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::optional<app::Options> Parse(std::vector<std::string> args, std::string& error) {
+    std::vector<char*> argv;
+    static std::string name = "tidyvale";
+    argv.push_back(name.data());
+    for (auto& a : args) argv.push_back(a.data());
+    return app::ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+}  // namespace
+
+TEST(Options, ReadsEveryFlag) {
+    std::string error;
+    auto o = Parse({"--headless", "--frames", "10", "--seconds", "2.5", "--data-dir", "/tmp/x",
+                    "--device", "tablet", "--memory", "3072", "--offline", "--input", "in.txt",
+                    "--log", "--screenshot-dir", "shots", "--screenshot-every", "0.5",
+                    "--screenshot-at", "1,2.5", "--autoplay", "--stop-after-stages", "3"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frames, 10);
+    EXPECT_DOUBLE_EQ(o->seconds, 2.5);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->device, "tablet");
+    EXPECT_EQ(o->memoryMB, 3072);
+    EXPECT_TRUE(o->offline);
+    EXPECT_EQ(o->screenshotAt, (std::vector<double>{1, 2.5}));
+    EXPECT_EQ(o->stopAfterStages, 3);
+}
+
+TEST(Options, RefusesBadValues) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "-3"}, "not a whole number"},
+        {{"--seconds", "soon"}, "not a number"},
+        {{"--screenshot-every", "0"}, "not a positive number"},
+        {{"--screenshot-at", "1,x"}, "'x' is not a time"},
+        {{"--memory", "0"}, "expected megabytes"},
+        {{"--fly"}, "unknown option '--fly'"},
+    };
+    for (const auto& [args, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, error));
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+}
