@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/math/vec.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+// A region of a texture shown in the world: its pivot (0..1 across the region, from the
+// bottom left) sits on the owner's position, and pixelsPerUnit texels make one world unit.
+class Sprite {
+  public:
+    Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot = {0.5f, 0.5f},
+           float pixelsPerUnit = 100.0f, std::string name = {});
+
+    // The whole texture as one sprite.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture,
+                                          Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
+    // A sprite by resource name ("art/ui/button" is the baked art/ui/button.png), cached.
+    // A bad name or a missing or broken file is logged with the file and gives null.
+    static std::shared_ptr<Sprite> Load(std::string_view name);
+    static void ClearCache();
+
+    const std::string& name() const { return name_; }
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    const PixelRect& rect() const { return rect_; }
+    Vec2 pivot() const { return pivot_; }
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // Size in world units.
+    Vec2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+    // Corners in the sprite's local space (world units, pivot at the origin).
+    Vec2 minLocal() const { return {-pivot_.x * size().x, -pivot_.y * size().y}; }
+    Vec2 maxLocal() const { return minLocal() + size(); }
+    // Texture coordinates of the region, 0..1 with v up.
+    Vec2 uvMin() const;
+    Vec2 uvMax() const;
+
+  private:
+    std::shared_ptr<Texture> texture_;
+    PixelRect rect_;
+    Vec2 pivot_;
+    float pixelsPerUnit_;
+    std::string name_;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/render/sprite_codec.h"
+
+namespace engine {
+
+bool FieldCodec<SpritePtr>::Validate(const nlohmann::json& v, ValidateContext& ctx) {
+    if (v.is_null()) return true;
+    const nlohmann::json* name = &v;
+    if (v.is_object()) {
+        if (!v.contains("name")) return ctx.Fail("expected a sprite name");
+        name = &v["name"];
+        if (v.contains("pivot")) {
+            PathScope scope(ctx, "pivot");
+            if (!FieldCodec<Vec2>::Validate(v["pivot"], ctx)) return false;
+        }
+        if (v.contains("pixelsPerUnit") &&
+            (!v["pixelsPerUnit"].is_number() || v["pixelsPerUnit"].get<float>() <= 0))
+            return ctx.Fail("pixelsPerUnit: expected a positive number");
+    }
+    if (!name->is_string()) return ctx.Fail("expected a sprite name");
+    const std::string why = AssetPaths::CheckName(name->get<std::string>());
+    return why.empty() || ctx.Fail("refused sprite name: " + why);
+}
+
+void FieldCodec<SpritePtr>::Apply(const nlohmann::json& v, SpritePtr& out, ApplyContext& apply) {
+    if (v.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (v.is_string()) {
+        out = Sprite::Load(v.get<std::string>());
+        return;
+    }
+    SpritePtr base = Sprite::Load(v["name"].get<std::string>());
+    if (!base) {
+        out = nullptr;
+        return;
+    }
+    Vec2 pivot = base->pivot();
+    if (v.contains("pivot")) FieldCodec<Vec2>::Apply(v["pivot"], pivot, apply);
+    const float ppu = v.value("pixelsPerUnit", base->pixelsPerUnit());
+    out = std::make_shared<Sprite>(base->texture(), base->rect(), pivot, ppu, base->name());
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/render/texture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+uint8_t ToByte(float channel) {
+    return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Every texture that holds a copy on some renderer, so a renderer going away can be forgotten
+// by all of them.
+std::vector<Texture*>& LiveTextures() {
+    static std::vector<Texture*> textures;
+    return textures;
+}
+
+}  // namespace
+
+Color32 Color32::From(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+PixelRect PixelRect::Union(const PixelRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    const int x1 = std::max(x + width, o.x + o.width), y1 = std::max(y + height, o.y + o.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const int x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Texture::Texture(int width, int height, Color32 fill)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * height_, fill) {
+    LiveTextures().push_back(this);
+}
+
+Texture::~Texture() {
+    for (GpuCopyEntry& entry : copies_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    std::erase(LiveTextures(), this);
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) {
+        Log::Error("Failed to read image " + file.string() + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Error("Failed to convert image " + file.string() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    // Surfaces run top to bottom; our rows run bottom to top like sprite coordinates.
+    for (int row = 0; row < rgba->h; ++row) {
+        const auto* src = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
+        std::memcpy(&texture->pixels_[static_cast<size_t>(rgba->h - 1 - row) * rgba->w], src,
+                    static_cast<size_t>(rgba->w) * sizeof(Color32));
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Texture::SetPixel(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(y) * width_ + x] = c;
+    MarkChanged({x, y, 1, 1});
+}
+
+void Texture::SetPixels(const PixelRect& rect, std::span<const Color32> block) {
+    const PixelRect clipped = rect.Intersect(bounds());
+    if (clipped.empty() || block.size() < static_cast<size_t>(rect.width) * rect.height) return;
+    for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
+        const Color32* src =
+            &block[static_cast<size_t>(y - rect.y) * rect.width + (clipped.x - rect.x)];
+        std::copy(src, src + clipped.width, &pixels_[static_cast<size_t>(y) * width_ + clipped.x]);
+    }
+    MarkChanged(clipped);
+}
+
+void Texture::Fill(Color32 c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+    MarkAllChanged();
+}
+
+void Texture::MarkChanged(const PixelRect& rect) {
+    const PixelRect clipped = rect.Intersect(bounds());
+    if (clipped.empty()) return;
+    for (GpuCopyEntry& entry : copies_) entry.pending = entry.pending.Union(clipped);
+}
+
+SDL_Texture* Texture::GpuCopy(SDL_Renderer* renderer) {
+    auto it = std::find_if(copies_.begin(), copies_.end(),
+                           [renderer](const GpuCopyEntry& e) { return e.renderer == renderer; });
+    if (it == copies_.end()) {
+        SDL_Texture* created = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (!created) {
+            Log::Error(std::string("A renderer refused a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
+        copies_.push_back({renderer, created, bounds()});
+        it = copies_.end() - 1;
+    }
+    if (!it->pending.empty()) {
+        Upload(*it, it->pending);
+        it->pending = {};
+    }
+    return it->texture;
+}
+
+void Texture::Upload(GpuCopyEntry& entry, const PixelRect& rect) {
+    // SDL counts rows from the top: flip the changed block into a staging buffer.
+    staging_.resize(static_cast<size_t>(rect.width) * rect.height);
+    for (int row = 0; row < rect.height; ++row) {
+        const int sourceRow = rect.y + rect.height - 1 - row;
+        const Color32* src = &pixels_[static_cast<size_t>(sourceRow) * width_ + rect.x];
+        std::copy(src, src + rect.width, &staging_[static_cast<size_t>(row) * rect.width]);
+    }
+    const SDL_Rect target{rect.x, height_ - rect.y - rect.height, rect.width, rect.height};
+    SDL_UpdateTexture(entry.texture, &target, staging_.data(),
+                      rect.width * static_cast<int>(sizeof(Color32)));
+    ++stats_.uploads;
+    stats_.texelsSent += static_cast<int64_t>(rect.width) * rect.height;
+    stats_.lastRect = rect;
+}
+
+void Texture::ForgetRenderer(SDL_Renderer* renderer) {
+    for (Texture* texture : LiveTextures())
+        std::erase_if(texture->copies_, [renderer](const GpuCopyEntry& e) {
+            // SDL frees a renderer's textures with it; only the record goes.
+            return e.renderer == renderer;
+        });
+}
+
+}  // namespace engine

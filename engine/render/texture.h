@@ -1,0 +1,93 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/vec.h"
+
+namespace engine {
+
+// One RGBA32 texel: bytes r, g, b, a in memory, straight (not premultiplied) alpha.
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+
+    constexpr bool operator==(const Color32&) const = default;
+    static Color32 From(Color c);
+    Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+};
+
+// A rectangle of texels; x and y from the bottom-left texel.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    constexpr bool operator==(const PixelRect&) const = default;
+    bool empty() const { return width <= 0 || height <= 0; }
+    PixelRect Union(const PixelRect& o) const;
+    PixelRect Intersect(const PixelRect& o) const;
+};
+
+// Pixels kept on the CPU, where game code reads and writes them (scratch masks, painted
+// walls), with a copy on each renderer that draws them. Rows run bottom to top like sprite
+// coordinates: texel (0, 0) is the bottom-left one. Writes mark the rectangle they touch,
+// and the next draw on a renderer uploads only that rectangle.
+class Texture {
+  public:
+    Texture(int width, int height, Color32 fill = {});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // A PNG from disk; null (with a log line naming the file) when it cannot be read.
+    static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    PixelRect bounds() const { return {0, 0, width_, height_}; }
+
+    Color32 GetPixel(int x, int y) const;    // clamped to the edges
+    void SetPixel(int x, int y, Color32 c);  // outside the texture: ignored
+    // Row-major from the bottom row, width() * height() texels.
+    std::span<const Color32> pixels() const { return pixels_; }
+    // Direct access for bulk writers; call MarkChanged with what was written.
+    std::span<Color32> MutablePixels() { return pixels_; }
+    // Copies a block in (row-major from its bottom row) and marks it changed.
+    void SetPixels(const PixelRect& rect, std::span<const Color32> block);
+    void Fill(Color32 c);
+
+    void MarkChanged(const PixelRect& rect);
+    void MarkAllChanged() { MarkChanged(bounds()); }
+
+    // The renderer's copy, created on first use and brought up to date with what changed
+    // since this renderer last drew it. Null if the renderer refuses the texture.
+    SDL_Texture* GpuCopy(SDL_Renderer* renderer);
+    // A renderer going away drops its copies (SDL frees them with the renderer).
+    static void ForgetRenderer(SDL_Renderer* renderer);
+
+    struct UploadStats {
+        int uploads = 0;         // calls that sent texels to a renderer
+        int64_t texelsSent = 0;  // texels sent in total
+        PixelRect lastRect;      // the rectangle of the last upload
+    };
+    const UploadStats& uploadStats() const { return stats_; }
+
+  private:
+    struct GpuCopyEntry {
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        PixelRect pending;  // changed since this copy was last sent
+    };
+    void Upload(GpuCopyEntry& entry, const PixelRect& rect);
+
+    int width_, height_;
+    std::vector<Color32> pixels_;
+    std::vector<GpuCopyEntry> copies_;
+    std::vector<Color32> staging_;  // rows flipped top-down for SDL
+    UploadStats stats_;
+};
+
+}  // namespace engine
