@@ -1,0 +1,821 @@
+#include "engine/tween/tween_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+using namespace tween_detail;
+
+namespace {
+
+// Frame times add up in doubles but durations are floats: a tween whose time is within this of
+// a loop's end counts as there, so 30 frames of 1/60 s finish a 0.5 s tween on frame 30.
+constexpr double kTimeEpsilon = 1e-6;
+// A tiny loop on a long frame could pass thousands of loop ends at once; that many step
+// callbacks in one frame would help nobody.
+constexpr int64_t kMaxLoopsPerStep = 1000;
+
+void WriteNothing(TweenCore&, Object*, const float*) {}
+const Plugin kNoValue{0, nullptr, &WriteNothing, nullptr};
+
+std::vector<TweenManager*>& Registry() {
+    static std::vector<TweenManager*> managers;
+    return managers;
+}
+uint32_t g_nextSerial = 1;
+
+// The eased value between from and to, written to the property. The end is exact: a finished
+// tween leaves its property at the very value it was given.
+inline void Apply(TweenCore& c, Object* target, float progress) {
+    if (c.components == 0) return;
+    const float p = (c.flags & kBackward) ? 1.0f - progress : progress;
+    const float e = EvaluateEase(c.ease, p);
+    float v[4];
+    if (e == 1.0f) {
+        for (int j = 0; j < c.components; ++j) v[j] = c.to[j];
+    } else {
+        for (int j = 0; j < c.components; ++j) v[j] = c.from[j] + (c.to[j] - c.from[j]) * e;
+    }
+    c.write(c, target, v);
+}
+
+}  // namespace
+
+TweenManager::TweenManager(World& world) : world_(world), serial_(g_nextSerial++) {
+    Registry().push_back(this);
+    hookId_ = world_.AddHook(FramePhase::Tweens, [this] {
+        Update(world_.clock().deltaTime, world_.clock().unscaledDeltaTime);
+    });
+}
+
+TweenManager::~TweenManager() {
+    world_.RemoveHook(hookId_);
+    std::erase(Registry(), this);
+    for (size_t chunk = 0; chunk < chunks_.size(); ++chunk)
+        for (uint32_t k = 0; k < kChunkSize; ++k) {
+            TweenExtra& x = chunks_[chunk]->extra[k];
+            if (x.destroyScratch) x.destroyScratch(chunks_[chunk]->core[k].scratch);
+            x.destroyScratch = nullptr;
+        }
+}
+
+TweenManager* TweenManager::FromSerial(uint32_t serial) {
+    for (TweenManager* m : Registry())
+        if (m->serial_ == serial) return m;
+    return nullptr;
+}
+
+// ---- Pool ----
+
+uint32_t TweenManager::Allocate() {
+    if (free_.empty()) {
+        chunks_.push_back(std::make_unique<Chunk>());
+        const uint32_t base = static_cast<uint32_t>(chunks_.size() - 1) << kChunkShift;
+        free_.reserve(chunks_.size() * kChunkSize);
+        for (uint32_t k = kChunkSize; k-- > 0;) free_.push_back(base + k);
+    }
+    const uint32_t index = free_.back();
+    free_.pop_back();
+    return index;
+}
+
+void TweenManager::Release(uint32_t index) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    for (const SequenceItem& item : x.items) Release(item.child);
+    x.items.clear();  // keeps its capacity for the next sequence in this slot
+    if (x.destroyScratch) x.destroyScratch(c.scratch);
+    x.destroyScratch = nullptr;
+    x.onComplete.Reset();
+    x.onStepComplete.Reset();
+    x.onUpdate.Reset();
+    x.getter.Reset();
+    c.life = Life::Free;
+    c.target = {};
+    c.flags = 0;
+    if (++c.generation == 0) c.generation = 1;
+    free_.push_back(index);
+}
+
+void TweenManager::Retire(uint32_t index) {
+    Core(index).life = Life::Dead;
+    StopCallbacks(index);
+    sweepNeeded_ = true;
+}
+
+void TweenManager::StopCallbacks(uint32_t index) {
+    // Children stop too, even in the middle of their own callbacks.
+    TweenExtra& x = Extra(index);
+    ++x.serial;
+    for (const SequenceItem& item : x.items) StopCallbacks(item.child);
+}
+
+void TweenManager::Sweep() {
+    sweepNeeded_ = false;
+    size_t kept = 0;
+    for (size_t r = 0; r < active_.size(); ++r) {
+        const uint32_t index = active_[r];
+        TweenCore& c = Core(index);
+        if (c.life == Life::Dead) {
+            Release(index);
+            continue;
+        }
+        if (c.life == Life::Free || (c.flags & kNested)) continue;
+        active_[kept++] = index;
+    }
+    active_.resize(kept);
+}
+
+bool TweenManager::IsAlive(uint32_t index, uint32_t generation) const {
+    if (index >= chunks_.size() * kChunkSize) return false;
+    const TweenCore& c = Core(index);
+    return c.generation == generation && (c.life == Life::Active || c.life == Life::Finishing);
+}
+
+bool TweenManager::IsPlaying(uint32_t index) const {
+    const TweenCore& c = Core(index);
+    return (c.life == Life::Active || c.life == Life::Finishing) && !(c.flags & kPaused);
+}
+
+bool TweenManager::IsTopLevelAlive(uint32_t index) const {
+    const TweenCore& c = Core(index);
+    return (c.life == Life::Active || c.life == Life::Finishing) && !(c.flags & kNested);
+}
+
+bool TweenManager::NotStartedYet(uint32_t index) {
+    const TweenCore& c = Core(index);
+    const bool captured = (c.flags & kStarted) && !(Extra(index).flags & kFromApplied);
+    return !captured && TotalOf(index) <= 0;
+}
+
+// ---- Making tweens ----
+
+uint32_t TweenManager::CreateValue(ObjectId target, bool boundTarget, const Plugin& plugin,
+                                   const float* end, float duration, Ease ease) {
+    const uint32_t index = Allocate();
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    c.life = Life::Active;
+    c.local = 0;
+    c.duration = std::max(0.0f, duration);
+    c.invDuration = c.duration > 0 ? 1.0f / c.duration : 0.0f;
+    c.target = target;
+    c.write = plugin.write;
+    c.ease = ease;
+    c.flags = 0;
+    c.components = static_cast<uint8_t>(plugin.components);
+    for (int j = 0; j < 4; ++j) {
+        c.from[j] = 0;
+        c.to[j] = j < plugin.components ? end[j] : 0;
+    }
+    x.delay = 0;
+    x.loops = 1;
+    x.loopIndex = 0;
+    x.completedLoops = 0;
+    x.loopType = LoopType::Restart;
+    x.flags = boundTarget ? kBoundTarget : 0;
+    x.parent = kNone;
+    x.carry = 0;
+    x.lastTotal = 0;
+    x.playhead = 0;
+    x.cursor = 0;
+    x.id = {};
+    x.plugin = &plugin;
+    x.destroyScratch = nullptr;
+    if (inUpdate_ && carry_ > 0) {
+        x.carry = carry_;
+        if (carryUnscaled_) x.flags |= kCarryUnscaled;
+        c.flags |= kSlowStep;
+    }
+    active_.push_back(index);
+    return index;
+}
+
+uint32_t TweenManager::CreateDelayedCall(ObjectId owner, float seconds, bool unscaled) {
+    const uint32_t index = CreateValue(owner, false, kNoValue, nullptr, seconds, Ease::Linear);
+    if (unscaled) Core(index).flags |= kUnscaled;
+    return index;
+}
+
+uint32_t TweenManager::CreateSequence(ObjectId owner) {
+    const uint32_t index = CreateValue(owner, false, kNoValue, nullptr, 0, Ease::Linear);
+    Core(index).flags |= kSequence;
+    return index;
+}
+
+// ---- Options ----
+
+void TweenManager::SetEase(uint32_t index, Ease ease) { Core(index).ease = ease; }
+
+void TweenManager::SetLoops(uint32_t index, int loops, LoopType type) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    if (c.flags & kNested) {
+        Log::Warning("Tween: loops of a tween inside a sequence are set before it is added");
+        return;
+    }
+    x.loops = loops == 0 ? 1 : std::max(loops, -1);
+    x.loopType = type;
+    if (type == LoopType::Yoyo && (x.loopIndex & 1))
+        c.flags |= kBackward;
+    else
+        c.flags &= ~kBackward;
+}
+
+void TweenManager::SetDelay(uint32_t index, float seconds) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    if ((c.flags & kNested) || !NotStartedYet(index)) {
+        Log::Warning("Tween: a delay is set before the tween starts or joins a sequence");
+        return;
+    }
+    const double elapsed = TotalOf(index);
+    x.delay = std::max(0.0f, seconds);
+    c.local = elapsed - x.delay;
+}
+
+void TweenManager::SetRelative(uint32_t index, bool relative) {
+    TweenExtra& x = Extra(index);
+    if (Core(index).flags & kStarted) {
+        Log::Warning("Tween: SetRelative is set before the tween starts");
+        return;
+    }
+    if (relative)
+        x.flags |= kRelative;
+    else
+        x.flags &= ~kRelative;
+}
+
+void TweenManager::SetUnscaled(uint32_t index, bool unscaled) {
+    TweenCore& c = Core(index);
+    if (unscaled)
+        c.flags |= kUnscaled;
+    else
+        c.flags &= ~kUnscaled;
+}
+
+void TweenManager::SetTarget(uint32_t index, ObjectId target) {
+    if (Extra(index).flags & kBoundTarget) {
+        Log::Warning("Tween: the target of a tween that animates an object cannot be changed");
+        return;
+    }
+    Core(index).target = target;
+}
+
+void TweenManager::From(uint32_t index, bool relative) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    if ((c.flags & (kStarted | kSequence)) || !x.plugin || !x.plugin->read) {
+        Log::Warning("Tween: From applies to a value tween that has not started");
+        return;
+    }
+    Object* target = ResolveTarget(index);
+    if (c.target && !target) {
+        Retire(index);
+        return;
+    }
+    float current[4]{};
+    x.plugin->read(*this, index, target, current);
+    for (int j = 0; j < c.components; ++j) {
+        const float given = c.to[j];
+        c.from[j] = relative ? current[j] + given : given;
+        c.to[j] = current[j];
+    }
+    x.flags = static_cast<uint8_t>((x.flags & ~kRelative) | kFromApplied);
+    c.flags |= kStarted;
+    if (x.plugin->adjust) x.plugin->adjust(*this, index);
+    std::copy(std::begin(c.from), std::end(c.from), x.baseFrom);
+    std::copy(std::begin(c.to), std::end(c.to), x.baseTo);
+    Apply(c, target, 0);
+}
+
+// ---- Control ----
+
+void TweenManager::Kill(uint32_t index, bool complete) {
+    TweenCore& c = Core(index);
+    if (c.life != Life::Active && c.life != Life::Finishing) return;
+    if (c.flags & kNested) {
+        Log::Warning("Tween: a tween inside a sequence is killed with its sequence");
+        return;
+    }
+    if (complete) {
+        if (c.life == Life::Finishing) return;  // its end callbacks are already running
+        Complete(index);
+    }
+    if (c.life == Life::Active || c.life == Life::Finishing) Retire(index);
+}
+
+void TweenManager::Complete(uint32_t index) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    if (c.life != Life::Active) return;
+    if (c.flags & kNested) {
+        Log::Warning("Tween: a tween inside a sequence completes with its sequence");
+        return;
+    }
+    Object* target = ResolveTarget(index);
+    if (c.target && !target) {
+        Retire(index);
+        return;
+    }
+    // A tween looping forever ends at the end of the loop it is in.
+    if (x.loops < 0)
+        x.loops = static_cast<int32_t>(
+            std::min<int64_t>(x.loopIndex + 1, std::numeric_limits<int32_t>::max()));
+    ++x.serial;  // callbacks of a step in progress stop short
+    const double end = x.delay + static_cast<double>(x.loops) * c.duration;
+    Seek(index, std::max(end, TotalOf(index)), SeekMode::Play, target);
+    if (c.life == Life::Active || c.life == Life::Finishing) Retire(index);
+}
+
+void TweenManager::SetPaused(uint32_t index, bool paused) {
+    TweenCore& c = Core(index);
+    if (c.flags & kNested) {
+        Log::Warning("Tween: a tween inside a sequence plays and pauses with its sequence");
+        return;
+    }
+    if (paused)
+        c.flags |= kPaused;
+    else
+        c.flags &= ~kPaused;
+}
+
+int TweenManager::KillTarget(ObjectId target, bool complete) {
+    int killed = 0;
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t index = active_[k];
+        if (!IsTopLevelAlive(index) || Core(index).target != target) continue;
+        Kill(index, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+int TweenManager::KillId(TweenId id, bool complete) {
+    if (!id) return 0;
+    int killed = 0;
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t index = active_[k];
+        if (!IsTopLevelAlive(index) || !(Extra(index).id == id)) continue;
+        Kill(index, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+int TweenManager::KillAll(bool complete) {
+    int killed = 0;
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t index = active_[k];
+        if (!IsTopLevelAlive(index)) continue;
+        Kill(index, complete);
+        ++killed;
+    }
+    return killed;
+}
+
+int TweenManager::CountTarget(ObjectId target) const {
+    int n = 0;
+    for (uint32_t index : active_)
+        if (IsTopLevelAlive(index) && Core(index).target == target) ++n;
+    return n;
+}
+
+int TweenManager::ActiveCount() const {
+    int n = 0;
+    for (uint32_t index : active_)
+        if (IsTopLevelAlive(index)) ++n;
+    return n;
+}
+
+double TweenManager::Elapsed(uint32_t index) { return TotalOf(index); }
+
+double TweenManager::FullDuration(uint32_t index) {
+    return Extra(index).loops < 0 ? -1.0 : SpanOf(index);
+}
+
+// ---- Sequences ----
+
+bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, Placement placement,
+                                 double at) {
+    TweenCore& sc = Core(sequence);
+    TweenExtra& sx = Extra(sequence);
+    TweenCore& cc = Core(child);
+    TweenExtra& cx = Extra(child);
+    if (!(sc.flags & kSequence) || sc.life != Life::Active || (sc.flags & kNested) ||
+        !NotStartedYet(sequence)) {
+        Log::Warning("Tween: a sequence is filled before it starts and before it is nested");
+        return false;
+    }
+    if (cc.life != Life::Active || (cc.flags & kNested) || !NotStartedYet(child)) {
+        Log::Warning("Tween: only a new tween that is in no sequence can join a sequence");
+        return false;
+    }
+    if (child == sequence) {
+        Log::Warning("Tween: a sequence cannot contain itself");
+        return false;
+    }
+    if (cx.loops < 0) {
+        Log::Warning("Tween: a tween looping forever plays once inside a sequence");
+        cx.loops = 1;
+    }
+    double start = at;
+    if (placement == Placement::Append) start = sc.duration;
+    if (placement == Placement::Join) start = sx.cursor;
+    start = std::max(0.0, start);
+    const double span = SpanOf(child);
+    sx.cursor = start;
+    sc.duration = static_cast<float>(std::max<double>(sc.duration, start + span));
+    sc.invDuration = sc.duration > 0 ? 1.0f / sc.duration : 0.0f;
+    auto pos = std::upper_bound(
+        sx.items.begin(), sx.items.end(), start,
+        [](double s, const SequenceItem& item) { return s < item.start; });
+    sx.items.insert(pos, SequenceItem{child, start, span});
+
+    cc.flags = static_cast<uint8_t>((cc.flags | kNested) & ~(kSlowStep | kPaused));
+    cx.parent = sequence;
+    cx.carry = 0;
+    cx.flags &= ~kReached;
+    if (!sc.target && cc.target) sc.target = cc.target;  // the sequence dies with what it moves
+    sweepNeeded_ = true;
+    return true;
+}
+
+void TweenManager::AppendInterval(uint32_t sequence, float seconds) {
+    TweenCore& sc = Core(sequence);
+    if (!(sc.flags & kSequence) || (sc.flags & kNested) || !NotStartedYet(sequence)) {
+        Log::Warning("Tween: a sequence is filled before it starts and before it is nested");
+        return;
+    }
+    Extra(sequence).cursor = sc.duration;
+    sc.duration += std::max(0.0f, seconds);
+    sc.invDuration = sc.duration > 0 ? 1.0f / sc.duration : 0.0f;
+}
+
+uint32_t TweenManager::AddCallback(uint32_t sequence, Placement placement, double at) {
+    const uint32_t child = CreateDelayedCall({}, 0, false);
+    if (!AddToSequence(sequence, child, placement, at)) {
+        Retire(child);
+        return kNone;
+    }
+    return child;
+}
+
+// ---- Playing ----
+
+Object* TweenManager::ResolveTarget(uint32_t index) {
+    const ObjectId target = Core(index).target;
+    return target ? Object::Find(target) : nullptr;
+}
+
+double TweenManager::TotalOf(uint32_t index) {
+    const TweenCore& c = Core(index);
+    const TweenExtra& x = Extra(index);
+    return x.delay + static_cast<double>(x.loopIndex) * c.duration + c.local;
+}
+
+double TweenManager::SpanOf(uint32_t index) {
+    const TweenExtra& x = Extra(index);
+    return x.delay + static_cast<double>(std::max(x.loops, 1)) * Core(index).duration;
+}
+
+void TweenManager::SetLoop(uint32_t index, int64_t loop) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    if (x.loopType == LoopType::Incremental && loop != x.loopIndex) {
+        const float k = static_cast<float>(loop);
+        for (int j = 0; j < c.components; ++j) {
+            const float delta = x.baseTo[j] - x.baseFrom[j];
+            c.from[j] = x.baseFrom[j] + delta * k;
+            c.to[j] = x.baseTo[j] + delta * k;
+        }
+    }
+    if (x.loopType == LoopType::Yoyo && (loop & 1))
+        c.flags |= kBackward;
+    else
+        c.flags &= ~kBackward;
+    x.loopIndex = loop;
+}
+
+void TweenManager::Capture(uint32_t index, Object* target) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    c.flags |= kStarted;
+    if (x.flags & kFromApplied) return;
+    if (x.plugin && x.plugin->read) {
+        float current[4]{};
+        x.plugin->read(*this, index, target, current);
+        for (int j = 0; j < c.components; ++j) {
+            if (x.flags & kRelative) c.to[j] += current[j];
+            c.from[j] = current[j];
+        }
+        if (x.plugin->adjust) x.plugin->adjust(*this, index);
+    }
+    std::copy(std::begin(c.from), std::end(c.from), x.baseFrom);
+    std::copy(std::begin(c.to), std::end(c.to), x.baseTo);
+}
+
+bool TweenManager::Invoke(uint32_t index, Callback& callback, double carry) {
+    TweenExtra& x = Extra(index);
+    const uint32_t serial = x.serial;
+    // The clock of the top-level tween decides what a handed-over carry means.
+    uint32_t root = index;
+    while (Extra(root).parent != kNone) root = Extra(root).parent;
+    const double savedCarry = carry_;
+    const bool savedUnscaled = carryUnscaled_;
+    carry_ = std::max(0.0, carry);
+    carryUnscaled_ = (Core(root).flags & kUnscaled) != 0;
+    callback();
+    carry_ = savedCarry;
+    carryUnscaled_ = savedUnscaled;
+    return x.serial == serial && Core(index).life != Life::Dead;
+}
+
+void TweenManager::Update(double scaledDelta, double unscaledDelta) {
+    inUpdate_ = true;
+    // Tweens made by callbacks during this pass start next frame, with the time they are owed.
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t index = active_[k];
+        TweenCore& c = Core(index);
+        if (c.life != Life::Active || (c.flags & kNested)) continue;
+        Object* target = nullptr;
+        if (c.target) {
+            target = Object::Find(c.target);
+            if (!target) {
+                Retire(index);  // its object is gone: no value, no callback
+                continue;
+            }
+        }
+        if (c.flags & kPaused) continue;
+        const double dt = (c.flags & kUnscaled) ? unscaledDelta : scaledDelta;
+        // The common case: a started tween in the middle of a loop.
+        if ((c.flags & (kStarted | kSequence | kSlowStep)) == kStarted) {
+            const double local = c.local + dt;
+            if (local < static_cast<double>(c.duration) - kTimeEpsilon) {
+                c.local = local;
+                Apply(c, target, static_cast<float>(local) * c.invDuration);
+                if (c.flags & kHasOnUpdate) {
+                    TweenExtra& x = Extra(index);
+                    if (x.onUpdate) Invoke(index, x.onUpdate, 0);
+                }
+                continue;
+            }
+        }
+        Step(index, dt, target);
+    }
+    inUpdate_ = false;
+    carry_ = 0;
+    if (sweepNeeded_) Sweep();
+}
+
+void TweenManager::Step(uint32_t index, double delta, Object* target) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    if (c.flags & kSlowStep) {
+        c.flags &= ~kSlowStep;
+        if (((x.flags & kCarryUnscaled) != 0) == ((c.flags & kUnscaled) != 0)) delta += x.carry;
+        x.carry = 0;
+    }
+    Seek(index, TotalOf(index) + delta, SeekMode::Play, target);
+}
+
+void TweenManager::Seek(uint32_t index, double total, SeekMode mode, Object* target) {
+    if (Core(index).flags & kSequence)
+        SeekSequence(index, total, mode);
+    else
+        SeekValue(index, total, mode, target);
+}
+
+void TweenManager::SeekValue(uint32_t index, double total, SeekMode mode, Object* target) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    const double previous = TotalOf(index);
+    const bool forward = mode != SeekMode::Rewind && total >= previous;
+    const double t = total - x.delay;
+    if (x.parent != kNone) x.lastTotal = total;
+
+    if (t < 0 || (!forward && t <= 0)) {
+        // Before the first loop: waiting out the delay, or a sequence child sent back to its start.
+        if ((c.flags & kStarted) && !forward) {
+            SetLoop(index, 0);
+            Apply(c, target, 0);
+        }
+        c.local = std::min(t, 0.0);
+        x.completedLoops = 0;
+        return;
+    }
+    if (!(c.flags & kStarted)) {
+        const uint32_t serial = x.serial;
+        Capture(index, target);  // a getter is game code: it may kill the tween
+        if (x.serial != serial || c.life == Life::Dead) return;
+    }
+
+    const double duration = c.duration;
+    int64_t completed;
+    bool finished;
+    if (duration <= 0) {
+        completed = x.loops < 0 ? 1 : x.loops;
+        finished = true;
+    } else {
+        completed = static_cast<int64_t>(std::floor((t + kTimeEpsilon) / duration));
+        finished = x.loops >= 0 && completed >= x.loops;
+        if (finished) completed = x.loops;
+    }
+    const int64_t loop = finished ? completed - 1 : completed;
+    const double local = finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
+    const int64_t previousCompleted = x.completedLoops;
+    SetLoop(index, loop);
+    c.local = local;
+    x.completedLoops = completed;
+    Apply(c, target, duration > 0 ? static_cast<float>(local / duration) : 1.0f);
+
+    if (mode != SeekMode::Play || !forward) return;
+    const bool topLevel = !(c.flags & kNested);
+    if (finished && topLevel) c.life = Life::Finishing;
+    if ((c.flags & kHasOnUpdate) && x.onUpdate && !Invoke(index, x.onUpdate, 0)) return;
+    if (x.onStepComplete) {
+        const int64_t last = std::min(completed, previousCompleted + kMaxLoopsPerStep);
+        for (int64_t k = previousCompleted + 1; k <= last; ++k)
+            if (!Invoke(index, x.onStepComplete, t - static_cast<double>(k) * duration)) return;
+    }
+    if (finished && previousCompleted < completed && x.onComplete &&
+        !Invoke(index, x.onComplete, t - static_cast<double>(completed) * duration))
+        return;
+    if (finished && topLevel) Retire(index);
+}
+
+double TweenManager::MapSequenceTime(uint32_t sequence, int64_t loop, double local) {
+    const TweenCore& c = Core(sequence);
+    const double duration = c.duration;
+    if (duration <= 0) return 0;
+    double p = std::clamp(local / duration, 0.0, 1.0);
+    if (Extra(sequence).loopType == LoopType::Yoyo && (loop & 1)) p = 1 - p;
+    if (c.ease != Ease::Linear) p = EvaluateEase(c.ease, static_cast<float>(p));
+    return p * duration;
+}
+
+void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    const double previous = TotalOf(index);
+    const bool forward = mode != SeekMode::Rewind && total >= previous;
+    const bool fire = mode == SeekMode::Play && forward;
+    const double t = total - x.delay;
+    if (x.parent != kNone) x.lastTotal = total;
+
+    if (t < 0 || (!forward && t <= 0)) {
+        if ((c.flags & kStarted) && !forward) {
+            DriveChildren(index, 0, false);
+            x.loopIndex = 0;
+        }
+        c.local = std::min(t, 0.0);
+        x.completedLoops = 0;
+        return;
+    }
+    if (!(c.flags & kStarted)) {
+        c.flags |= kStarted;
+        x.playhead = 0;
+        x.loopIndex = 0;
+        c.local = 0;
+    }
+
+    const double duration = c.duration;
+    int64_t completed;
+    bool finished;
+    if (duration <= 0) {
+        completed = x.loops < 0 ? 1 : x.loops;
+        finished = true;
+    } else {
+        completed = static_cast<int64_t>(std::floor((t + kTimeEpsilon) / duration));
+        finished = x.loops >= 0 && completed >= x.loops;
+        if (finished) completed = x.loops;
+    }
+    const int64_t loop = finished ? completed - 1 : completed;
+    const double local = finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
+
+    if (!forward) {
+        x.loopIndex = loop;
+        c.local = local;
+        x.completedLoops = completed;
+        DriveChildren(index, MapSequenceTime(index, loop, local), false);
+        return;
+    }
+
+    const bool topLevel = !(c.flags & kNested);
+    if (finished && topLevel && fire) c.life = Life::Finishing;
+    const int64_t previousCompleted = x.completedLoops;
+    if (loop - x.loopIndex > kMaxLoopsPerStep) {
+        x.loopIndex = loop - 1;
+        if (x.loopType != LoopType::Yoyo) Rewind(index);
+    }
+    while (x.loopIndex < loop) {
+        const int64_t current = x.loopIndex;
+        if (!DriveChildren(index, MapSequenceTime(index, current, duration), fire)) return;
+        x.completedLoops = current + 1;
+        if (fire && x.onStepComplete &&
+            !Invoke(index, x.onStepComplete, t - static_cast<double>(current + 1) * duration))
+            return;
+        x.loopIndex = current + 1;
+        c.local = 0;
+        if (x.loopType != LoopType::Yoyo) Rewind(index);
+    }
+    c.local = local;
+    if (!DriveChildren(index, MapSequenceTime(index, loop, local), fire)) return;
+    x.completedLoops = completed;
+    if (!fire) return;
+    if ((c.flags & kHasOnUpdate) && x.onUpdate && !Invoke(index, x.onUpdate, 0)) return;
+    if (finished && previousCompleted < completed) {
+        const double carry = t - static_cast<double>(completed) * duration;
+        if (x.onStepComplete && !Invoke(index, x.onStepComplete, carry)) return;
+        if (x.onComplete && !Invoke(index, x.onComplete, carry)) return;
+    }
+    if (finished && topLevel) Retire(index);
+}
+
+bool TweenManager::DriveChildren(uint32_t sequence, double playhead, bool fire) {
+    TweenExtra& x = Extra(sequence);
+    const double previous = x.playhead;
+    x.playhead = playhead;
+    const uint32_t serial = x.serial;
+    const auto resolve = [this](uint32_t child, Object*& target) {
+        const ObjectId id = Core(child).target;
+        target = id ? Object::Find(id) : nullptr;
+        if (id && !target) {
+            Extra(child).flags |= kLost;  // its object is gone: it stays still and silent
+            return false;
+        }
+        return true;
+    };
+    // Items may not be added once a sequence plays, so the list is stable during callbacks.
+    if (playhead >= previous) {
+        // Forward in start order: a later step on the same property is written last, and a
+        // step that starts this frame reads the value the step before it just finished with.
+        for (size_t k = 0; k < x.items.size(); ++k) {
+            const SequenceItem item = x.items[k];
+            if (playhead < item.start) break;
+            TweenExtra& cx = Extra(item.child);
+            if (cx.flags & kLost) continue;
+            const double local = std::clamp(playhead - item.start, 0.0, item.span);
+            if ((cx.flags & kReached) && cx.lastTotal == local) continue;
+            Object* target;
+            if (!resolve(item.child, target)) continue;
+            cx.flags |= kReached;
+            Seek(item.child, local, fire ? SeekMode::Play : SeekMode::Scrub, target);
+            if (x.serial != serial || Core(sequence).life == Life::Dead) return false;
+        }
+    } else {
+        for (size_t k = x.items.size(); k-- > 0;) {
+            const SequenceItem item = x.items[k];
+            TweenExtra& cx = Extra(item.child);
+            if (!(cx.flags & kReached) || (cx.flags & kLost)) continue;
+            const double local = std::clamp(playhead - item.start, 0.0, item.span);
+            if (cx.lastTotal == local) continue;
+            Object* target;
+            if (!resolve(item.child, target)) continue;
+            Seek(item.child, local, SeekMode::Scrub, target);
+        }
+    }
+    return true;
+}
+
+void TweenManager::Rewind(uint32_t sequence) {
+    TweenExtra& x = Extra(sequence);
+    // Back to front, so the earliest step on a property has the last word: its start value.
+    for (size_t k = x.items.size(); k-- > 0;) {
+        const uint32_t child = x.items[k].child;
+        TweenExtra& cx = Extra(child);
+        if (!(cx.flags & kReached) || (cx.flags & kLost)) continue;
+        Object* target = ResolveTarget(child);
+        if (Core(child).target && !target) {
+            cx.flags |= kLost;
+            continue;
+        }
+        Seek(child, 0, SeekMode::Rewind, target);
+        Rearm(child);
+    }
+    x.playhead = 0;
+}
+
+void TweenManager::Rearm(uint32_t index) {
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    x.flags &= ~kReached;
+    x.completedLoops = 0;
+    SetLoop(index, 0);
+    c.local = -static_cast<double>(x.delay);
+    x.lastTotal = 0;
+    if (c.flags & kSequence) {
+        for (const SequenceItem& item : x.items) Rearm(item.child);
+        x.playhead = 0;
+    }
+}
+
+}  // namespace engine
