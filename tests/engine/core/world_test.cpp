@@ -104,9 +104,9 @@ TEST(WorldLifecycle, DestructionWaitsForTheEndOfTheFrameThenDisablesBeforeDestro
     };
     GameObject* killer = h.world.CreateObject("killer");
     killer->AddComponent<Killer>(h.parent);
+    engine::Ref<GameObject> parentRef(h.parent);
     h.world.Tick(0.01);  // Killer starts, destroys in Update
 
-    engine::Ref<GameObject> parentRef(h.parent);
     auto disables = Only(h.log, "OnDisable");
     auto destroys = Only(h.log, "OnDestroy");
     EXPECT_EQ(disables, (std::vector<std::string>{"grandchild.OnDisable", "child.OnDisable",

@@ -1,0 +1,152 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+// CD rate, 16-bit stereo: what the baked sounds are mixed into. 1024 frames (23 ms) is short
+// enough that a tap and its sound feel like one event.
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkFrames = 1024;
+
+}  // namespace
+
+AudioSystem& AudioSystem::Get() {
+    static AudioSystem system;
+    return system;
+}
+
+AudioSystem::~AudioSystem() {
+    Shutdown();
+}
+
+bool AudioSystem::EnsureOpen() {
+    if (tried_) return open_;
+    tried_ = true;
+    std::string error;
+    if (!Application::isHeadless()) {
+        if (OpenWith(nullptr, error)) return true;
+        Log::Warning("No sound device (" + error + "); sounds play on the silent dummy driver");
+    }
+    if (OpenWith("dummy", error)) return true;
+    Log::Error("Sound is off: the mixer could not be opened (" + error + ")");
+    return false;
+}
+
+bool AudioSystem::OpenWith(const char* driverName, std::string& error) {
+    // Override, so a driver named in the environment cannot make a headless run audible.
+    if (driverName) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverName, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    subsystemUp_ = true;
+    int frequency = 0, outputChannels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &outputChannels);
+    bytesPerSecond_ = frequency * outputChannels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    const char* current = SDL_GetCurrentAudioDriver();
+    driver_ = current ? current : "";
+    channels_.assign(kInitialChannels, {});
+    Mix_AllocateChannels(kInitialChannels);
+    Mix_MasterVolume(masterMuted_ ? 0 : MIX_MAX_VOLUME);
+    open_ = true;
+    return true;
+}
+
+void AudioSystem::SetMasterMute(bool muted) {
+    masterMuted_ = muted;
+    if (open_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+int AudioSystem::FreeChannel() {
+    const int count = static_cast<int>(channels_.size());
+    for (int i = 0; i < count; ++i)
+        if (!Mix_Playing(i)) return i;
+    if (count < kMaxChannels) {
+        const int grown = std::min(count * 2, kMaxChannels);
+        Mix_AllocateChannels(grown);
+        channels_.resize(static_cast<size_t>(grown));
+        return count;
+    }
+    // A busy scene (or a headless run racing ahead of the real-time mixer): the one-shot that
+    // has played longest is the one the player will miss least.
+    int oldest = -1;
+    for (int i = 0; i < count; ++i) {
+        const ChannelUse& use = channels_[static_cast<size_t>(i)];
+        if (use.loop) continue;
+        if (oldest < 0 || use.serial < channels_[static_cast<size_t>(oldest)].serial) oldest = i;
+    }
+    if (oldest >= 0) Mix_HaltChannel(oldest);
+    return oldest;
+}
+
+Voice AudioSystem::Start(Mix_Chunk* chunk, bool loop, int volume, const std::string& clipName) {
+    if (!chunk || !EnsureOpen()) return {};
+    const int channel = FreeChannel();
+    if (channel < 0) {
+        Log::Warning("Sound '" + clipName + "' skipped: all " + std::to_string(kMaxChannels) +
+                     " channels hold looping sounds");
+        return {};
+    }
+    // The volume goes on before the sound, so it never starts at the channel's old level.
+    Mix_Volume(channel, volume);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        Log::Warning("Sound '" + clipName + "' could not start: " + Mix_GetError());
+        return {};
+    }
+    const uint64_t serial = nextSerial_++;
+    channels_[static_cast<size_t>(channel)] = {serial, loop};
+    return {channel, serial};
+}
+
+bool AudioSystem::Owns(Voice voice) const {
+    return voice && open_ && voice.channel >= 0 &&
+           voice.channel < static_cast<int>(channels_.size()) &&
+           channels_[static_cast<size_t>(voice.channel)].serial == voice.serial;
+}
+
+bool AudioSystem::IsPlaying(Voice voice) const {
+    return Owns(voice) && Mix_Playing(voice.channel) != 0;
+}
+
+void AudioSystem::SetVolume(Voice voice, int volume) {
+    if (Owns(voice)) Mix_Volume(voice.channel, volume);
+}
+
+void AudioSystem::Stop(Voice voice) {
+    if (Owns(voice)) Mix_HaltChannel(voice.channel);
+}
+
+void AudioSystem::StopAll() {
+    if (open_) Mix_HaltChannel(-1);
+}
+
+void AudioSystem::Shutdown() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        open_ = false;
+    }
+    if (subsystemUp_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp_ = false;
+    }
+    channels_.clear();
+    driver_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One sound started on a mixer channel. Channels are reused, so a voice also carries the
+// serial of the start that made it: once its sound ended and the channel went to another
+// sound, the old voice no longer reaches it.
+struct Voice {
+    int channel = -1;
+    uint64_t serial = 0;  // 0 never names a sound
+
+    explicit operator bool() const { return serial != 0; }
+};
+
+// The game's one mixer, opened on first use and kept open for the whole run (clips are held in
+// the format it was opened with). Headless runs, and machines without a sound device, use
+// SDL's silent "dummy" driver, which still mixes in real time, so the same code runs in CI.
+class AudioSystem {
+  public:
+    static AudioSystem& Get();
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // Opens the mixer the first time; false when no sound can be made at all (logged once,
+    // and not tried again).
+    bool EnsureOpen();
+    bool isOpen() const { return open_; }
+    // The SDL audio driver in use ("dummy", "pulseaudio", ...), empty while closed.
+    const std::string& driver() const { return driver_; }
+    // Bytes of mixed sound per second of playback in the mixer's format.
+    int bytesPerSecond() const { return bytesPerSecond_; }
+
+    // The player's sound switch: while muted everything keeps playing, silently.
+    void SetMasterMute(bool muted);
+    bool masterMuted() const { return masterMuted_; }
+
+    // Starts chunk on a free channel at volume 0..MIX_MAX_VOLUME; an empty voice when it
+    // could not start (logged). When every channel is busy the oldest one-shot sound gives
+    // way; looping sounds are never cut off.
+    Voice Start(Mix_Chunk* chunk, bool loop, int volume, const std::string& clipName);
+    bool IsPlaying(Voice voice) const;
+    void SetVolume(Voice voice, int volume);
+    void Stop(Voice voice);
+    void StopAll();
+
+    // Stops every sound, frees the channels and closes the mixer. Clips loaded before are
+    // invalid afterwards; the app calls it once, at exit.
+    void Shutdown();
+
+    static constexpr int kInitialChannels = 16;
+    static constexpr int kMaxChannels = 64;
+
+  private:
+    AudioSystem() = default;
+    bool OpenWith(const char* driver, std::string& error);
+    bool Owns(Voice voice) const;
+    int FreeChannel();
+
+    struct ChannelUse {
+        uint64_t serial = 0;
+        bool loop = false;
+    };
+
+    bool tried_ = false;
+    bool open_ = false;
+    bool subsystemUp_ = false;
+    bool masterMuted_ = false;
+    std::string driver_;
+    int bytesPerSecond_ = 0;
+    uint64_t nextSerial_ = 1;
+    std::vector<ChannelUse> channels_;
+};
+
+}  // namespace engine
