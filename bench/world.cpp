@@ -14,7 +14,9 @@ class Spinner : public engine::Component {
     void Update() override { angle += speed * 0.011f; }
 };
 
-void Spinner::Bind(engine::ClassBuilder<Spinner>& c) { c.Field("speed", &Spinner::speed); }
+void Spinner::Bind(engine::ClassBuilder<Spinner>& c) {
+    c.Field("speed", &Spinner::speed);
+}
 
 }  // namespace
 
@@ -22,8 +24,7 @@ ENGINE_REGISTER(Spinner)
 
 static void BM_FrameWithUpdatingObjects(benchmark::State& state) {
     engine::World world;
-    for (int i = 0; i < state.range(0); ++i)
-        world.CreateObject("spinner")->AddComponent<Spinner>();
+    for (int i = 0; i < state.range(0); ++i) world.CreateObject("spinner")->AddComponent<Spinner>();
     world.Tick(1.0 / 90);
     for (auto _ : state) world.Tick(1.0 / 90);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -44,8 +45,8 @@ static nlohmann::json LargeTemplate(int objects) {
 
 static void BM_InstantiateTemplate(benchmark::State& state) {
     std::string error;
-    auto t = engine::Template::FromJson("bench.json", LargeTemplate(static_cast<int>(state.range(0))),
-                                        nullptr, error);
+    auto t = engine::Template::FromJson(
+        "bench.json", LargeTemplate(static_cast<int>(state.range(0))), nullptr, error);
     engine::World world;
     for (auto _ : state) {
         engine::GameObject* root = t->Instantiate(world);

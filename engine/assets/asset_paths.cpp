@@ -53,9 +53,13 @@ bool IsWithin(const fs::path& root, const fs::path& candidate) {
 
 }  // namespace
 
-void AssetPaths::SetRoots(std::vector<fs::path> roots) { RootList() = std::move(roots); }
+void AssetPaths::SetRoots(std::vector<fs::path> roots) {
+    RootList() = std::move(roots);
+}
 
-const std::vector<fs::path>& AssetPaths::Roots() { return RootList(); }
+const std::vector<fs::path>& AssetPaths::Roots() {
+    return RootList();
+}
 
 std::string AssetPaths::CheckName(std::string_view name) {
     if (name.empty()) return "the name is empty";
@@ -68,8 +72,8 @@ std::string AssetPaths::CheckName(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string_view segment =
-            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view segment = name.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (segment.empty()) return "it has an empty path segment";
         if (segment == "." || segment == "..") return "it has a '.' or '..' segment";
         if (slash == std::string_view::npos) break;

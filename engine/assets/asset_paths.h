@@ -10,7 +10,7 @@ namespace engine {
 // Where assets live. Names are relative, '/'-separated paths inside an asset root
 // ("stages/L0_S01_Gate", "art/ui/button.png"); nothing outside the roots can be named.
 class AssetPaths {
-public:
+  public:
     // Built assets first (baked art, sounds, font), then the source tree (JSON).
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static const std::vector<std::filesystem::path>& Roots();

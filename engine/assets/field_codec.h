@@ -34,7 +34,7 @@ struct ValidateContext {
 
 // Pushes a path segment for the lifetime of the scope.
 class PathScope {
-public:
+  public:
     PathScope(ValidateContext& ctx, const std::string& key) : ctx_(ctx), size_(ctx.path.size()) {
         if (!ctx.path.empty()) ctx.path += '.';
         ctx.path += key;
@@ -46,7 +46,7 @@ public:
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
-private:
+  private:
     ValidateContext& ctx_;
     size_t size_;
 };
@@ -88,9 +88,7 @@ struct FieldCodec<float> {
     static bool Validate(const nlohmann::json& v, ValidateContext& ctx) {
         return v.is_number() || ctx.Fail("expected a number");
     }
-    static void Apply(const nlohmann::json& v, float& out, ApplyContext&) {
-        out = v.get<float>();
-    }
+    static void Apply(const nlohmann::json& v, float& out, ApplyContext&) { out = v.get<float>(); }
 };
 
 template <>
@@ -199,11 +197,11 @@ struct FieldCodec<std::vector<T>> {
 
 // Names an enum's values for assets, at namespace scope in a header:
 //   ENGINE_ENUM_NAMES(RotateMode, {"Fast", RotateMode::Fast}, {"FastBeyond360", ...})
-#define ENGINE_ENUM_NAMES(Enum, ...)                                         \
-    template <>                                                              \
-    struct engine::EnumNames<Enum> {                                         \
-        static const std::vector<std::pair<const char*, Enum>>& Get() {      \
+#define ENGINE_ENUM_NAMES(Enum, ...)                                                   \
+    template <>                                                                        \
+    struct engine::EnumNames<Enum> {                                                   \
+        static const std::vector<std::pair<const char*, Enum>>& Get() {                \
             static const std::vector<std::pair<const char*, Enum>> names{__VA_ARGS__}; \
-            return names;                                                    \
-        }                                                                    \
+            return names;                                                              \
+        }                                                                              \
     };

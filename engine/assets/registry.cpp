@@ -81,7 +81,8 @@ bool ValidateFields(const TypeInfo& type, const json& fields, ValidateContext& c
 
 void ApplyFields(const TypeInfo& type, void* instance, const json& fields, ApplyContext& ctx) {
     for (auto it = fields.begin(); it != fields.end(); ++it)
-        if (const FieldInfo* field = type.FindField(it.key())) field->apply(instance, it.value(), ctx);
+        if (const FieldInfo* field = type.FindField(it.key()))
+            field->apply(instance, it.value(), ctx);
 }
 
 // ---- value codecs ------------------------------------------------------------------------
@@ -147,8 +148,7 @@ bool ParseHexColor(const std::string& s, Color& out) {
 }  // namespace
 
 bool FieldCodec<Vec2>::Validate(const json& v, ValidateContext& ctx) {
-    return NumberList(v, 2, 2) || NumberObject(v, {"x", "y"}, 2) ||
-           ctx.Fail("expected [x, y]");
+    return NumberList(v, 2, 2) || NumberObject(v, {"x", "y"}, 2) || ctx.Fail("expected [x, y]");
 }
 
 void FieldCodec<Vec2>::Apply(const json& v, Vec2& out, ApplyContext&) {

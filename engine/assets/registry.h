@@ -55,7 +55,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Instance();
 
     TypeInfo& Add(std::string name, std::type_index type);
@@ -63,7 +63,7 @@ public:
     const TypeInfo* Find(std::type_index type) const;
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
@@ -74,22 +74,35 @@ namespace detail {
 template <typename A>
 constexpr ArgKind ArgKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<D, GameObject*>) return ArgKind::Object;
-    else static_assert(sizeof(A) == 0, "bindable methods take no argument or one bool, int, float, string or GameObject*");
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<D, GameObject*>)
+        return ArgKind::Object;
+    else
+        static_assert(
+            sizeof(A) == 0,
+            "bindable methods take no argument or one bool, int, float, string or GameObject*");
 }
 
 template <typename A>
 decltype(auto) ArgValue(const MethodArg& a) {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return a.b;
-    else if constexpr (std::is_same_v<D, int>) return a.i;
-    else if constexpr (std::is_same_v<D, float>) return a.f;
-    else if constexpr (std::is_same_v<D, std::string>) return (a.s);
-    else return a.object.Get();
+    if constexpr (std::is_same_v<D, bool>)
+        return a.b;
+    else if constexpr (std::is_same_v<D, int>)
+        return a.i;
+    else if constexpr (std::is_same_v<D, float>)
+        return a.f;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return (a.s);
+    else
+        return a.object.Get();
 }
 
 }  // namespace detail
@@ -98,12 +111,11 @@ decltype(auto) ArgValue(const MethodArg& a) {
 // `static void Bind(engine::ClassBuilder<T>&)` next to it.
 template <typename T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(TypeInfo& info) : info_(info) {}
 
     template <typename V, typename C>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& Field(std::string name, V C::*member) {
+    requires std::is_base_of_v<C, T> ClassBuilder& Field(std::string name, V C::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.validate = &FieldCodec<V>::Validate;
@@ -116,18 +128,15 @@ public:
     }
 
     template <typename C>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& Method(std::string name, void (C::*method)()) {
-        info_.methods.push_back({std::move(name), ArgKind::None,
-                                 [method](Object& target, const MethodArg&) {
-                                     (static_cast<T&>(target).*method)();
-                                 }});
+    requires std::is_base_of_v<C, T> ClassBuilder& Method(std::string name, void (C::*method)()) {
+        info_.methods.push_back(
+            {std::move(name), ArgKind::None,
+             [method](Object& target, const MethodArg&) { (static_cast<T&>(target).*method)(); }});
         return *this;
     }
 
     template <typename C, typename A>
-        requires std::is_base_of_v<C, T>
-    ClassBuilder& Method(std::string name, void (C::*method)(A)) {
+    requires std::is_base_of_v<C, T> ClassBuilder& Method(std::string name, void (C::*method)(A)) {
         info_.methods.push_back({std::move(name), detail::ArgKindOf<A>(),
                                  [method](Object& target, const MethodArg& arg) {
                                      (static_cast<T&>(target).*method)(detail::ArgValue<A>(arg));
@@ -147,15 +156,16 @@ public:
     // Takes over the fields and methods of a registered base (register the base first, or
     // let the registry order it: bases are registered on first use).
     template <typename B>
-        requires std::is_base_of_v<B, T>
-    ClassBuilder& Base();
+    requires std::is_base_of_v<B, T> ClassBuilder& Base();
 
-private:
+  private:
     TypeInfo& info_;
 };
 
 template <typename T>
-concept Bindable = requires(ClassBuilder<T>& b) { T::Bind(b); };
+concept Bindable = requires(ClassBuilder<T>& b) {
+    T::Bind(b);
+};
 
 // Registers T under its asset name once; returns its info.
 template <Bindable T>
@@ -176,8 +186,8 @@ TypeInfo& RegisterType(std::string_view name) {
 
 template <typename T>
 template <typename B>
-    requires std::is_base_of_v<B, T>
-ClassBuilder<T>& ClassBuilder<T>::Base() {
+requires std::is_base_of_v<B, T> ClassBuilder<T>
+&ClassBuilder<T>::Base() {
     TypeInfo& base = RegisterType<B>(B::kTypeName);
     for (const FieldInfo& f : base.fields) {
         FieldInfo copy = f;
@@ -203,10 +213,12 @@ ClassBuilder<T>& ClassBuilder<T>::Base() {
 // Inside a registered component's class body: its asset name, TypeName() for log lines, and
 // the Bind() that lists its fields and methods (defined in the .cpp). Leaves access public.
 //   class Stage : public engine::Component { ENGINE_COMPONENT(Stage, "Stage") ... };
-#define ENGINE_COMPONENT(Type, AssetName)                        \
-public:                                                          \
-    static constexpr const char* kTypeName = AssetName;          \
-    const char* TypeName() const override { return kTypeName; }  \
+#define ENGINE_COMPONENT(Type, AssetName)               \
+  public:                                               \
+    static constexpr const char* kTypeName = AssetName; \
+    const char* TypeName() const override {             \
+        return kTypeName;                               \
+    }                                                   \
     static void Bind(::engine::ClassBuilder<Type>& c);
 
 // The same for a plain data struct used as a field value (one camera framing, say).
@@ -215,10 +227,10 @@ public:                                                          \
     static void Bind(::engine::ClassBuilder<Type>& c);
 
 // In the type's .cpp file, at namespace scope: registers it during static initialisation.
-#define ENGINE_REGISTER(Type)                                                           \
-    namespace {                                                                         \
-    [[maybe_unused]] const bool ENGINE_REG_CONCAT(registered_, __LINE__) =              \
-        (::engine::RegisterType<Type>(Type::kTypeName), true);                          \
+#define ENGINE_REGISTER(Type)                                              \
+    namespace {                                                            \
+    [[maybe_unused]] const bool ENGINE_REG_CONCAT(registered_, __LINE__) = \
+        (::engine::RegisterType<Type>(Type::kTypeName), true);             \
     }
 #define ENGINE_REG_CONCAT_INNER(a, b) a##b
 #define ENGINE_REG_CONCAT(a, b) ENGINE_REG_CONCAT_INNER(a, b)
@@ -232,8 +244,8 @@ void ApplyFields(const TypeInfo& type, void* instance, const nlohmann::json& fie
 
 // Plain data structs with ENGINE_STRUCT read as a JSON object of their fields.
 template <typename T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Component, T> &&
-                                      Bindable<T>>> {
+struct FieldCodec<
+    T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Component, T> && Bindable<T>>> {
     static bool Validate(const nlohmann::json& v, ValidateContext& ctx) {
         if (!v.is_object()) return ctx.Fail("expected an object");
         return ValidateFields(RegisterType<T>(T::kTypeName), v, ctx);

@@ -26,13 +26,13 @@ std::vector<std::shared_ptr<ResourceRequest>>& Pending() {
 
 // Runs the asynchronous loads once per frame of the world it belongs to.
 class AsyncLoader : public WorldService {
-public:
+  public:
     explicit AsyncLoader(World& world) : world_(world) {
         hook_ = world.AddHook(FramePhase::AfterUpdate, [] { Resources::StepAsync(); });
     }
     ~AsyncLoader() override { world_.RemoveHook(hook_); }
 
-private:
+  private:
     World& world_;
     int hook_;
 };
@@ -156,7 +156,9 @@ bool Resources::LoadJson(const std::string& name, json& out, std::string& error)
     return ParseJson(name + ".json", text, out, error);
 }
 
-void Resources::ClearCache() { Cache().clear(); }
+void Resources::ClearCache() {
+    Cache().clear();
+}
 
 GameObject* Instantiate(const std::string& templateName, Transform* parent) {
     TemplatePtr t = Resources::Load(templateName);

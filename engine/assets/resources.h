@@ -24,7 +24,7 @@ struct ResourceRequest {
 
 // Templates by resource name from the asset roots, cached once loaded.
 class Resources {
-public:
+  public:
     // Null, with a log line naming the asset and what is wrong, when it cannot be loaded.
     static TemplatePtr Load(const std::string& name);
     static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& name);
@@ -35,7 +35,7 @@ public:
     // Advances pending asynchronous loads by one step; the world runs it once per frame.
     static void StepAsync();
 
-private:
+  private:
     static TemplatePtr LoadChecked(const std::string& name, std::string& error,
                                    std::vector<std::string>& loading);
     static TemplatePtr Parse(const std::string& name, const std::string& text, std::string& error,

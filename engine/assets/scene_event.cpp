@@ -65,24 +65,36 @@ namespace {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Bool: return "a true/false argument";
-        case ArgKind::Int: return "a whole-number argument";
-        case ArgKind::Float: return "a number argument";
-        case ArgKind::String: return "a string argument";
-        case ArgKind::Object: return "an object argument {\"object\": id}";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Bool:
+            return "a true/false argument";
+        case ArgKind::Int:
+            return "a whole-number argument";
+        case ArgKind::Float:
+            return "a number argument";
+        case ArgKind::String:
+            return "a string argument";
+        case ArgKind::Object:
+            return "an object argument {\"object\": id}";
     }
     return "";
 }
 
 bool ArgMatches(ArgKind kind, const json* arg, ValidateContext& ctx) {
     switch (kind) {
-        case ArgKind::None: return !arg || arg->is_null();
-        case ArgKind::Bool: return arg && arg->is_boolean();
-        case ArgKind::Int: return arg && arg->is_number_integer();
-        case ArgKind::Float: return arg && arg->is_number();
-        case ArgKind::String: return arg && arg->is_string();
-        case ArgKind::Object: return arg && ValidateObjectRef(*arg, ctx) && !arg->is_null();
+        case ArgKind::None:
+            return !arg || arg->is_null();
+        case ArgKind::Bool:
+            return arg && arg->is_boolean();
+        case ArgKind::Int:
+            return arg && arg->is_number_integer();
+        case ArgKind::Float:
+            return arg && arg->is_number();
+        case ArgKind::String:
+            return arg && arg->is_string();
+        case ArgKind::Object:
+            return arg && ValidateObjectRef(*arg, ctx) && !arg->is_null();
     }
     return false;
 }
@@ -151,12 +163,23 @@ void FieldCodec<SceneEvent>::Apply(const json& v, SceneEvent& out, ApplyContext&
         if (call.contains("arg")) {
             const json& a = call["arg"];
             switch (m->arg) {
-                case ArgKind::Bool: c.arg.b = a.get<bool>(); break;
-                case ArgKind::Int: c.arg.i = a.get<int>(); break;
-                case ArgKind::Float: c.arg.f = a.get<float>(); break;
-                case ArgKind::String: c.arg.s = a.get<std::string>(); break;
-                case ArgKind::Object: c.arg.object = ctx.ObjectById(a["object"].get<int>()); break;
-                case ArgKind::None: break;
+                case ArgKind::Bool:
+                    c.arg.b = a.get<bool>();
+                    break;
+                case ArgKind::Int:
+                    c.arg.i = a.get<int>();
+                    break;
+                case ArgKind::Float:
+                    c.arg.f = a.get<float>();
+                    break;
+                case ArgKind::String:
+                    c.arg.s = a.get<std::string>();
+                    break;
+                case ArgKind::Object:
+                    c.arg.object = ctx.ObjectById(a["object"].get<int>());
+                    break;
+                case ArgKind::None:
+                    break;
             }
         }
         out.calls_.push_back(std::move(c));

@@ -11,7 +11,7 @@ namespace engine {
 // A list of calls set in an asset ({target, method, argument}), invoked in order, followed by
 // listeners added from code. Calls whose target has been destroyed are skipped.
 class SceneEvent {
-public:
+  public:
     struct Call {
         ObjectId target;
         const MethodInfo* method = nullptr;
@@ -29,7 +29,7 @@ public:
     size_t listenerCount() const { return listeners_.size(); }
     bool empty() const { return calls_.empty() && listeners_.empty(); }
 
-private:
+  private:
     friend struct FieldCodec<SceneEvent>;
 
     std::vector<Call> calls_;

@@ -10,17 +10,20 @@ using nlohmann::json;
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"id",       "name",     "parent", "active",
-                                           "tag",      "layer",    "position", "rotation",
-                                           "scale",    "components", "template"};
+const std::set<std::string> kObjectKeys = {"id",    "name",       "parent",   "active",
+                                           "tag",   "layer",      "position", "rotation",
+                                           "scale", "components", "template"};
 
 bool ReadVec3(const json& v, Vec3& out, bool scalarIsZ, bool scalarIsUniform,
               ValidateContext& ctx) {
     if (v.is_number()) {
         float f = v.get<float>();
-        if (scalarIsZ) out = {0, 0, f};
-        else if (scalarIsUniform) out = {f, f, f};
-        else return ctx.Fail("expected [x, y] or [x, y, z]");
+        if (scalarIsZ)
+            out = {0, 0, f};
+        else if (scalarIsUniform)
+            out = {f, f, f};
+        else
+            return ctx.Fail("expected [x, y] or [x, y, z]");
         return true;
     }
     if (!FieldCodec<Vec3>::Validate(v, ctx)) return false;
@@ -249,7 +252,9 @@ size_t Template::objectCount() const {
     return n;
 }
 
-const Template::ObjectPlan& Template::RootPlan() const { return objects_.front(); }
+const Template::ObjectPlan& Template::RootPlan() const {
+    return objects_.front();
+}
 
 std::vector<Template::BuiltRoot> Template::BuildInactive(World& world) const {
     ApplyContext ctx;

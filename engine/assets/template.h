@@ -16,7 +16,8 @@ using TemplatePtr = std::shared_ptr<const Template>;
 
 // Finds a nested template by resource name while a template is being checked; null with the
 // error filled in when it cannot.
-using NestedTemplateLoader = std::function<TemplatePtr(const std::string& name, std::string& error)>;
+using NestedTemplateLoader =
+    std::function<TemplatePtr(const std::string& name, std::string& error)>;
 
 // A checked description of objects and their components, built from a JSON asset:
 //   {"objects": [{"id": 1, "name": "Gate", "parent": 0, "active": true, "tag": "", "layer": 0,
@@ -25,7 +26,7 @@ using NestedTemplateLoader = std::function<TemplatePtr(const std::string& name, 
 //                {"id": 2, "template": "hud/Bar", "parent": 1, ...}]}
 // Everything is checked when the template is made, so instantiating one cannot fail halfway.
 class Template {
-public:
+  public:
     // Null when the document is refused; error then reads "<asset>: <json path>: <problem>".
     static TemplatePtr FromJson(const std::string& assetName, const nlohmann::json& doc,
                                 const NestedTemplateLoader& nested, std::string& error);
@@ -38,7 +39,7 @@ public:
     GameObject* Instantiate(World& world, Transform* parent = nullptr) const;
     std::vector<GameObject*> InstantiateAll(World& world, Transform* parent = nullptr) const;
 
-private:
+  private:
     struct ComponentPlan {
         const TypeInfo* type = nullptr;
         bool enabled = true;

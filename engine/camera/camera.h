@@ -14,7 +14,7 @@ class Camera : public Component {
     float orthographicSize = 5;  // half the visible height, in world units
     int depth = 0;               // cameras draw in rising depth
     Color backgroundColor{0.5f, 0.7f, 0.9f, 1};
-    bool clearColor = true;      // fill the background before drawing
+    bool clearColor = true;  // fill the background before drawing
     // The part of the screen this camera draws to, as viewport fractions.
     float viewportX = 0, viewportY = 0, viewportWidth = 1, viewportHeight = 1;
 

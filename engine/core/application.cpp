@@ -14,12 +14,18 @@ AppState& State() {
 }
 }  // namespace
 
-const std::filesystem::path& Application::persistentDataPath() { return State().dataPath; }
+const std::filesystem::path& Application::persistentDataPath() {
+    return State().dataPath;
+}
 void Application::SetPersistentDataPath(std::filesystem::path path) {
     State().dataPath = std::move(path);
 }
-bool Application::isHeadless() { return State().headless; }
-void Application::SetHeadless(bool headless) { State().headless = headless; }
+bool Application::isHeadless() {
+    return State().headless;
+}
+void Application::SetHeadless(bool headless) {
+    State().headless = headless;
+}
 
 void Application::Quit(int exitCode) {
     // The first request wins: a failure reported first is not overwritten by a later success.
@@ -27,8 +33,12 @@ void Application::Quit(int exitCode) {
     State().quit = true;
     State().exitCode = exitCode;
 }
-bool Application::quitRequested() { return State().quit; }
-int Application::exitCode() { return State().exitCode; }
+bool Application::quitRequested() {
+    return State().quit;
+}
+int Application::exitCode() {
+    return State().exitCode;
+}
 void Application::ResetQuit() {
     State().quit = false;
     State().exitCode = 0;

@@ -8,7 +8,7 @@ namespace engine {
 // App-wide facts and requests: where the player's files go, whether a window is shown, and a
 // request to quit with an exit code (the front end honours it after the frame).
 class Application {
-public:
+  public:
     static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path path);
 

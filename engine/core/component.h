@@ -16,7 +16,7 @@ class World;
 // input, fixed steps (FixedUpdate, triggers), Start (once, before the first Update), Update,
 // routines, tweens, LateUpdate, drawing, then deferred destruction.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -52,7 +52,7 @@ public:
     // The registered type name, for log lines and assets ("" for unregistered types).
     virtual const char* TypeName() const { return ""; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -15,7 +15,7 @@ class World;
 // A thing in a scene: a name, a tag, a layer, an active flag, a transform and components.
 // Created through World::CreateObject (or a template), destroyed through World::Destroy.
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -77,7 +77,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
 

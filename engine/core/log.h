@@ -12,7 +12,7 @@ enum class LogLevel { Info, Warning, Error };
 // The game's development log. Output to stderr can be switched off (the shipped game
 // does); sinks keep receiving every line, which is how tests capture what was logged.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view message);
@@ -34,7 +34,7 @@ public:
 
 // Collects every line logged while it lives; tests assert on its contents.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -51,7 +51,7 @@ public:
     std::string Joined() const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     int sinkId_;
     std::vector<Line> lines_;
 };

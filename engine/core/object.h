@@ -19,7 +19,7 @@ struct ObjectId {
 
 // Base of game objects and components: anything a scene event, tween or routine may hold on to.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -30,20 +30,19 @@ public:
     // The live object behind an id, or null when it has been destroyed.
     static Object* Find(ObjectId id);
 
-private:
+  private:
     ObjectId id_;
 };
 
 // A weak, checked reference to an engine object: Get() is null once the object is destroyed.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
     template <typename U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : id_(other.Id()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.Id()) {}
 
     T* Get() const { return static_cast<T*>(Object::Find(id_)); }
     T* operator->() const { return Get(); }
@@ -54,7 +53,7 @@ public:
     bool operator==(const T* object) const { return Get() == object; }
     void Reset() { id_ = {}; }
 
-private:
+  private:
     ObjectId id_;
 };
 

@@ -40,13 +40,15 @@ void Routine::await_suspend(Handle parent) {
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    h.promise().wait = {RoutineWait::Kind::GameSeconds, Time::timeAsDouble() + seconds,
-                        Time::frameCount(), {}};
+    h.promise().wait = {
+        RoutineWait::Kind::GameSeconds, Time::timeAsDouble() + seconds, Time::frameCount(), {}};
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    h.promise().wait = {RoutineWait::Kind::RealSeconds, Time::unscaledTimeAsDouble() + seconds,
-                        Time::frameCount(), {}};
+    h.promise().wait = {RoutineWait::Kind::RealSeconds,
+                        Time::unscaledTimeAsDouble() + seconds,
+                        Time::frameCount(),
+                        {}};
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -62,7 +64,9 @@ void WaitWhile::await_suspend(Routine::Handle h) {
     h.promise().wait = {RoutineWait::Kind::Condition, 0, Time::frameCount(), std::move(negated)};
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 Routine::Handle RoutineScheduler::Innermost(Routine::Handle root) {
     Routine::Handle h = root;
@@ -115,11 +119,16 @@ bool RoutineScheduler::Ready(const Entry& entry, double gameTime, double realTim
     const RoutineWait& w = Innermost(entry.root).promise().wait;
     if (frame <= w.afterFrame) return false;
     switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::GameSeconds: return gameTime + 1e-9 >= w.until;
-        case RoutineWait::Kind::RealSeconds: return realTime + 1e-9 >= w.until;
-        case RoutineWait::Kind::Condition: return !w.condition || w.condition();
-        case RoutineWait::Kind::Child: return true;
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::GameSeconds:
+            return gameTime + 1e-9 >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return realTime + 1e-9 >= w.until;
+        case RoutineWait::Kind::Condition:
+            return !w.condition || w.condition();
+        case RoutineWait::Kind::Child:
+            return true;
     }
     return true;
 }

@@ -23,7 +23,7 @@ struct RoutineWait {
 // Routine and co_await WaitForSeconds, WaitForSecondsRealtime, NextFrame, WaitUntil or another
 // Routine; start it with Component::StartRoutine.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::coroutine_handle<promise_type> child;  // a nested routine being awaited
@@ -57,7 +57,7 @@ public:
     void await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -107,7 +107,7 @@ class Component;
 
 // Runs routines once per frame, after Update. Owned by the world.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -121,7 +121,7 @@ public:
     size_t Count() const;
     void StopAll();
 
-private:
+  private:
     struct Entry {
         uint64_t id = 0;
         Ref<Component> owner;

@@ -25,7 +25,7 @@ struct Clock {
 // Read-only view of the current world's clock for game code, plus the two settings the
 // game changes (time scale and target frame rate).
 class Time {
-public:
+  public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float time();
@@ -39,7 +39,7 @@ public:
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
 
-private:
+  private:
     static Clock& Current();
 };
 

@@ -38,7 +38,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Vec3 Transform::position() const { return localToWorldMatrix().Translation(); }
+Vec3 Transform::position() const {
+    return localToWorldMatrix().Translation();
+}
 
 Quat Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
@@ -71,8 +73,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
         localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)};
-        localRotation_ = parent_ ? (parent_->rotation().Inverse() * worldRot).Normalized()
-                                 : worldRot;
+        localRotation_ =
+            parent_ ? (parent_->rotation().Inverse() * worldRot).Normalized() : worldRot;
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
     }
     worldDirty_ = false;  // the new parent chain invalidates the whole subtree

@@ -12,7 +12,7 @@ class GameObject;
 // Position, rotation and scale of a game object relative to its parent. World values are
 // derived from the parent chain and cached until something above changes.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -44,9 +44,7 @@ public:
         return worldToLocalMatrix().MultiplyPoint(world);
     }
     void Translate(Vec3 delta) { SetLocalPosition(localPosition_ + delta); }
-    void Rotate(Vec3 eulerDegrees) {
-        SetLocalRotation(localRotation_ * Quat::Euler(eulerDegrees));
-    }
+    void Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
 
     Transform* parent() const { return parent_; }
     // Reparents; with worldPositionStays the object keeps where it is on screen.
@@ -63,7 +61,7 @@ public:
     // A direct or indirect child by name; "a/b" walks a path.
     Transform* Find(std::string_view path) const;
 
-private:
+  private:
     friend class World;
 
     void MarkDirty();

@@ -10,7 +10,9 @@ namespace {
 World* g_current = nullptr;
 }  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(g_current) {
+    g_current = this;
+}
 
 World::~World() {
     // Objects go first: their OnDisable and OnDestroy may still talk to services.
@@ -26,7 +28,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -36,7 +40,9 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
-void World::Register(Component* component) { components_.push_back(component); }
+void World::Register(Component* component) {
+    components_.push_back(component);
+}
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroyRequested_) return;
@@ -75,7 +81,8 @@ void World::RunHooks(FramePhase phase) {
     for (const Hook& h : hooks_)
         if (h.phase == phase) ids.push_back(h.id);
     for (int id : ids) {
-        auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+        auto it =
+            std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
         if (it == hooks_.end()) continue;
         auto fn = it->fn;  // copy: the hook may remove itself
         fn();

@@ -15,26 +15,26 @@ namespace engine {
 
 // Where engine layers plug into the frame. Hooks of one phase run in the order added.
 enum class FramePhase {
-    Input,       // pointer state for this frame
-    FixedStep,   // after each FixedUpdate pass: trigger detection
-    AfterUpdate, // after Update, before routines
-    Tweens,      // after routines
-    AfterLate,   // after LateUpdate
-    Render,      // drawing
-    EndOfFrame,  // after deferred destruction: scene activation
+    Input,        // pointer state for this frame
+    FixedStep,    // after each FixedUpdate pass: trigger detection
+    AfterUpdate,  // after Update, before routines
+    Tweens,       // after routines
+    AfterLate,    // after LateUpdate
+    Render,       // drawing
+    EndOfFrame,   // after deferred destruction: scene activation
 };
 
 // Engine-side services (physics, scenes, tweens, drawing) hang off the world by type, so the
 // core needs to know none of them.
 class WorldService {
-public:
+  public:
     virtual ~WorldService() = default;
 };
 
 // Owns every game object and runs the frame. One world is current at a time; the static
 // facades (Time, Input, Scenes...) read the current one.
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -97,7 +97,7 @@ public:
     void DestroySceneObjects();
     size_t ObjectCount() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

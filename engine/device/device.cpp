@@ -70,8 +70,12 @@ bool Device::ApplyScreenOption(DeviceProfile& profile, const std::string& value)
     return false;
 }
 
-DeviceProfile& Device::Profile() { return Current(); }
-void Device::SetProfile(const DeviceProfile& profile) { Current() = profile; }
+DeviceProfile& Device::Profile() {
+    return Current();
+}
+void Device::SetProfile(const DeviceProfile& profile) {
+    Current() = profile;
+}
 
 int Device::GetFreeMemoryMB() {
     const DeviceProfile& p = Current();

@@ -13,15 +13,15 @@ enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
 struct DeviceProfile {
     int screenWidth = 1080;
     int screenHeight = 1920;
-    int totalMemoryMB = 0;      // 0: not known
+    int totalMemoryMB = 0;          // 0: not known
     int freeMemoryOverrideMB = -1;  // >= 0: report this instead of reading the system
     Reachability reachability = Reachability::ViaLocalArea;
-    int qualityLevel = 2;       // 0 lowest
+    int qualityLevel = 2;  // 0 lowest
     std::string model = "desktop";
 };
 
 class Device {
-public:
+  public:
     // Reads total memory from /proc/meminfo (or the given file, for tests).
     static DeviceProfile FromSystem(const std::string& meminfoPath = "/proc/meminfo");
     // Parses "phone", "tablet" or "WxH" into the screen size; false on a bad value.
@@ -47,7 +47,7 @@ public:
 
 // The screen the game draws to, in pixels.
 class Screen {
-public:
+  public:
     static int width() { return Device::Profile().screenWidth; }
     static int height() { return Device::Profile().screenHeight; }
     static void SetSize(int width, int height);

@@ -6,7 +6,9 @@ InputSystem::InputSystem(World& world) : world_(world) {
     hook_ = world.AddHook(FramePhase::Input, [this] { BeginFrame(); });
 }
 
-InputSystem::~InputSystem() { world_.RemoveHook(hook_); }
+InputSystem::~InputSystem() {
+    world_.RemoveHook(hook_);
+}
 
 void InputSystem::BeginFrame() {
     // A press and release within one frame still shows as down, held and up in that frame,
@@ -25,17 +27,30 @@ void InputSystem::BeginFrame() {
                 if (pressed_) up_ = true;
                 pressed_ = false;
                 break;
-            case PointerEventType::Move: break;
+            case PointerEventType::Move:
+                break;
         }
     }
     queue_.clear();
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && System().down(); }
-bool Input::GetMouseButton(int button) { return button == 0 && System().held(); }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && System().up(); }
-Vec3 Input::mousePosition() { return Vec3(System().position(), 0); }
-int Input::touchCount() { return System().pressed() ? 1 : 0; }
-bool Input::IsPointerOverUI() { return System().IsOverUi(System().position()); }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && System().down();
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && System().held();
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && System().up();
+}
+Vec3 Input::mousePosition() {
+    return Vec3(System().position(), 0);
+}
+int Input::touchCount() {
+    return System().pressed() ? 1 : 0;
+}
+bool Input::IsPointerOverUI() {
+    return System().IsOverUi(System().position());
+}
 
 }  // namespace engine

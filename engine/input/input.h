@@ -19,7 +19,7 @@ struct PointerEvent {
 // Per-world pointer state. Front ends (window, scripted input, the autoplay bot) push events
 // at any time; the frame's Input phase turns the queue into this frame's down/held/up flags.
 class InputSystem : public WorldService {
-public:
+  public:
     explicit InputSystem(World& world);
     ~InputSystem() override;
 
@@ -41,7 +41,7 @@ public:
     // Called by the frame; public for tests that drive input without a world tick.
     void BeginFrame();
 
-private:
+  private:
     World& world_;
     int hook_;
     std::vector<PointerEvent> queue_;
@@ -52,7 +52,7 @@ private:
 
 // Game-facing pointer queries on the current world, named as game code expects.
 class Input {
-public:
+  public:
     static bool GetMouseButtonDown(int button = 0);
     static bool GetMouseButton(int button = 0);
     static bool GetMouseButtonUp(int button = 0);

@@ -16,7 +16,7 @@ namespace engine {
 //   1.00 tap 540 960                       (press, then release 0.05 s later)
 //   2.00 drag 200 900 800 900 0.5          (press, moves every 1/60 s, release at the end)
 class ScriptedInput {
-public:
+  public:
     struct Timed {
         double time;
         PointerEvent event;
@@ -31,7 +31,7 @@ public:
     bool finished() const { return next_ >= events_.size(); }
     const std::vector<Timed>& events() const { return events_; }
 
-private:
+  private:
     std::vector<Timed> events_;
     size_t next_ = 0;
 };

@@ -12,11 +12,14 @@ namespace engine {
 
 namespace {
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float SignedArea(const std::vector<Vec2>& p) {
     float area = 0;
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) area += p[j].x * p[i].y - p[i].x * p[j].y;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        area += p[j].x * p[i].y - p[i].x * p[j].y;
     return area * 0.5f;
 }
 
@@ -117,8 +120,11 @@ ColliderShape Collider2D::WorldShape() const {
     bool first = true;
     for (const auto& piece : shape.pieces) {
         b2AABB box;
-        std::visit([&box](const auto& s) { s.ComputeAABB(&box, b2Transform({0, 0}, b2Rot(0)), 0); },
-                   piece);
+        std::visit(
+            [&box](const auto& s) {
+                s.ComputeAABB(&box, b2Transform({0, 0}, b2Rot(0)), 0);
+            },
+            piece);
         Grow(shape.bounds, {box.lowerBound.x, box.lowerBound.y}, first);
         Grow(shape.bounds, {box.upperBound.x, box.upperBound.y}, first);
     }
@@ -135,7 +141,9 @@ bool Collider2D::OverlapPoint(Vec2 p) const {
     return false;
 }
 
-void Collider2D::OnEnable() { world().Service<Physics2D>().Add(this); }
+void Collider2D::OnEnable() {
+    world().Service<Physics2D>().Add(this);
+}
 void Collider2D::OnDisable() {
     if (auto* physics = world().FindService<Physics2D>()) physics->Remove(this);
 }
@@ -145,9 +153,13 @@ void BoxCollider2D::BuildShape(ColliderShape& shape) const {
     AddLocalPolygon(shape, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
 }
 
-void CircleCollider2D::BuildShape(ColliderShape& shape) const { AddLocalCircle(shape, {}, radius); }
+void CircleCollider2D::BuildShape(ColliderShape& shape) const {
+    AddLocalCircle(shape, {}, radius);
+}
 
-void PolygonCollider2D::BuildShape(ColliderShape& shape) const { AddLocalPolygon(shape, points); }
+void PolygonCollider2D::BuildShape(ColliderShape& shape) const {
+    AddLocalPolygon(shape, points);
+}
 
 void Collider2D::Bind(ClassBuilder<Collider2D>& c) {
     c.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);

@@ -16,7 +16,9 @@ struct Bounds2D {
     bool Overlaps(const Bounds2D& o) const {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
     }
-    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 // A collider's shape in world space: convex pieces that Box2D can test.
@@ -42,7 +44,7 @@ class Collider2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // Local-space outline(s) before the transform: polygons or circles.
     virtual void BuildShape(ColliderShape& shape) const = 0;
     // Adds a polygon given in local space (any simple polygon; concave ones are split).
@@ -54,7 +56,7 @@ class BoxCollider2D : public Collider2D {
     ENGINE_COMPONENT(BoxCollider2D, "BoxCollider2D")
     Vec2 size{1, 1};
 
-protected:
+  protected:
     void BuildShape(ColliderShape& shape) const override;
 };
 
@@ -62,7 +64,7 @@ class CircleCollider2D : public Collider2D {
     ENGINE_COMPONENT(CircleCollider2D, "CircleCollider2D")
     float radius = 0.5f;
 
-protected:
+  protected:
     void BuildShape(ColliderShape& shape) const override;
 };
 
@@ -70,7 +72,7 @@ class PolygonCollider2D : public Collider2D {
     ENGINE_COMPONENT(PolygonCollider2D, "PolygonCollider2D")
     std::vector<Vec2> points;  // one outline, local space, either winding
 
-protected:
+  protected:
     void BuildShape(ColliderShape& shape) const override;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/physics/physics2d.h"
 
-#include <algorithm>
 #include <box2d/b2_collision.h>
+#include <algorithm>
 
 #include "engine/core/game_object.h"
 
@@ -33,7 +33,9 @@ Physics2D::Physics2D(World& world) : world_(world) {
     hook_ = world.AddHook(FramePhase::FixedStep, [this] { Step(); });
 }
 
-Physics2D::~Physics2D() { world_.RemoveHook(hook_); }
+Physics2D::~Physics2D() {
+    world_.RemoveHook(hook_);
+}
 
 void Physics2D::Add(Collider2D* collider) {
     Remove(collider);
@@ -128,9 +130,12 @@ void Physics2D::Send(Collider2D& self, Collider2D& other, int kind) {
         Component* c = t.Get();
         Collider2D* o = otherRef.Get();
         if (!c || !o || !c->isActiveAndEnabled()) continue;
-        if (kind == 0) c->OnTriggerEnter2D(*o);
-        else if (kind == 1) c->OnTriggerStay2D(*o);
-        else c->OnTriggerExit2D(*o);
+        if (kind == 0)
+            c->OnTriggerEnter2D(*o);
+        else if (kind == 1)
+            c->OnTriggerStay2D(*o);
+        else
+            c->OnTriggerExit2D(*o);
     }
 }
 
@@ -144,8 +149,9 @@ void Physics2D::Step() {
     entries.reserve(live.size());
     for (Collider2D* c : live) entries.push_back({c, c->WorldShape()});
     // Sweep along x: only pairs whose extents overlap on x are tested.
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.shape.bounds.min.x < b.shape.bounds.min.x; });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.shape.bounds.min.x < b.shape.bounds.min.x;
+    });
 
     std::map<PairKey, std::pair<Ref<Collider2D>, Ref<Collider2D>>> now;
     for (size_t i = 0; i < entries.size(); ++i) {

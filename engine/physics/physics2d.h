@@ -19,7 +19,7 @@ struct RaycastHit2D {
 // Overlap detection and point queries over the enabled colliders of a world. Trigger pairs
 // (at least one side a trigger) get enter, stay and exit callbacks once per fixed step.
 class Physics2D : public WorldService {
-public:
+  public:
     static constexpr int kAllLayers = ~0;
 
     explicit Physics2D(World& world);
@@ -44,7 +44,7 @@ public:
     void Remove(Collider2D* collider);
     size_t colliderCount() const { return colliders_.size(); }
 
-private:
+  private:
     using PairKey = std::pair<uint64_t, uint64_t>;
     static uint64_t Key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
     std::vector<Collider2D*> Live(int layerMask);

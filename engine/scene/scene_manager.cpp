@@ -8,7 +8,9 @@ SceneManager::SceneManager(World& world) : world_(world) {
     hook_ = world.AddHook(FramePhase::EndOfFrame, [this] { Step(); });
 }
 
-SceneManager::~SceneManager() { world_.RemoveHook(hook_); }
+SceneManager::~SceneManager() {
+    world_.RemoveHook(hook_);
+}
 
 void SceneManager::SetBuildList(std::vector<std::string> sceneNames) {
     buildList_ = std::move(sceneNames);

@@ -26,7 +26,7 @@ struct AsyncOperation {
 // Activating a scene destroys every object not kept with World::MarkPersistent and builds
 // the new scene's objects.
 class SceneManager : public WorldService {
-public:
+  public:
     explicit SceneManager(World& world);
     ~SceneManager() override;
 
@@ -47,7 +47,7 @@ public:
     int AddSceneLoadedListener(std::function<void(int)> listener);
     void RemoveSceneLoadedListener(int id);
 
-private:
+  private:
     void Step();
     bool Activate(int index, const TemplatePtr& scene);
 

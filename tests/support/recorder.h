@@ -10,7 +10,7 @@ namespace testing_support {
 
 // Writes "<tag>.<Hook>" into a shared list for every lifecycle hook it sees.
 class Recorder : public engine::Component {
-public:
+  public:
     Recorder(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
 
     void Awake() override { log_.push_back(tag_ + ".Awake"); }
@@ -21,7 +21,7 @@ public:
     void OnDisable() override { log_.push_back(tag_ + ".OnDisable"); }
     void OnDestroy() override { log_.push_back(tag_ + ".OnDestroy"); }
 
-private:
+  private:
     std::vector<std::string>& log_;
     std::string tag_;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/assets/asset_paths.h"
@@ -13,7 +13,7 @@ namespace testing_support {
 
 // A throwaway asset folder used as the only asset root while it lives.
 class TempAssets {
-public:
+  public:
     TempAssets() {
         static int counter = 0;
         root_ = std::filesystem::temp_directory_path() /
@@ -39,7 +39,7 @@ public:
     }
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
     std::vector<std::filesystem::path> saved_;
 };

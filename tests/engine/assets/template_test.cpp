@@ -118,7 +118,8 @@ TEST(Template, SetsEveryFieldKindBeforeComponentsWake) {
     GameObject* root = t->Instantiate(world);
     ASSERT_TRUE(root);
     auto* p = root->GetComponent<Probe>();
-    GameObject* child = root->transform().GetChild(0) ? &root->transform().GetChild(0)->gameObject() : nullptr;
+    GameObject* child =
+        root->transform().GetChild(0) ? &root->transform().GetChild(0)->gameObject() : nullptr;
     ASSERT_TRUE(p && child);
     EXPECT_TRUE(p->awokeWithFields);
     EXPECT_TRUE(p->flag);
@@ -158,10 +159,14 @@ TEST(Template, RefusesTheWholeAssetAndNamesTheJsonPath) {
         {"bad value", R"({"percentage": "lots"})",
          "stages/L0_S01_Gate.json: objects[1].components[0].fields.percentage: expected a number"},
         {"unknown field", R"({"percent": 1})",
-         "objects[1].components[0].fields.percent: unknown field 'percent' of Tests.Assets.LoudProbe"},
-        {"unknown method", R"({"onDone": [{"target": {"object": 1, "component": 0}, "method": "Pong"}]})",
-         "objects[1].components[0].fields.onDone[0].method: unknown method 'Pong' of Tests.Assets.Probe"},
-        {"wrong argument", R"({"onDone": [{"target": {"object": 1, "component": 0}, "method": "SetCount", "arg": "x"}]})",
+         "objects[1].components[0].fields.percent: unknown field 'percent' of "
+         "Tests.Assets.LoudProbe"},
+        {"unknown method",
+         R"({"onDone": [{"target": {"object": 1, "component": 0}, "method": "Pong"}]})",
+         "objects[1].components[0].fields.onDone[0].method: unknown method 'Pong' of "
+         "Tests.Assets.Probe"},
+        {"wrong argument",
+         R"({"onDone": [{"target": {"object": 1, "component": 0}, "method": "SetCount", "arg": "x"}]})",
          "fields.onDone[0].method: SetCount takes a whole-number argument"},
         {"missing object", R"({"other": {"object": 9}})",
          "fields.other: no object with id 9 in this asset"},
@@ -172,9 +177,10 @@ TEST(Template, RefusesTheWholeAssetAndNamesTheJsonPath) {
         {"bad list item", R"({"weights": [1, "x"]})", "fields.weights[1]: expected a number"},
     };
     for (const Case& c : cases) {
-        std::string text = std::string(R"({"objects": [{"id": 1, "components": [{"type": "Tests.Assets.Probe"}]},
+        std::string text =
+            std::string(R"({"objects": [{"id": 1, "components": [{"type": "Tests.Assets.Probe"}]},
             {"id": 2, "parent": 1, "components": [{"type": "Tests.Assets.LoudProbe", "fields": )") +
-                           c.fields + "}]}]}";
+            c.fields + "}]}]}";
         std::string error;
         EXPECT_FALSE(Parse("stages/L0_S01_Gate.json", text, error)) << c.what;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
@@ -232,7 +238,9 @@ TEST(Resources, LoadsNestedTemplatesAndRefusesNamesOutsideTheAssetRoot) {
 TEST(Resources, AsyncLoadsFinishOverFramesAndReportFailures) {
     testing_support::TempAssets assets;
     assets.Write("a.json", R"({"objects": [{"id": 1, "name": "A"}]})");
-    assets.Write("broken.json", R"({"objects": [{"id": 1, "components": [{"type": "Tests.Assets.Probe", "fields": {"count": "x"}}]}]})");
+    assets.Write(
+        "broken.json",
+        R"({"objects": [{"id": 1, "components": [{"type": "Tests.Assets.Probe", "fields": {"count": "x"}}]}]})");
     World world;
     auto ok = Resources::LoadAsync("a");
     auto bad = Resources::LoadAsync("broken");
@@ -245,7 +253,8 @@ TEST(Resources, AsyncLoadsFinishOverFramesAndReportFailures) {
     ASSERT_TRUE(ok->asset);
     EXPECT_TRUE(bad->isDone);
     EXPECT_FALSE(bad->asset);
-    EXPECT_TRUE(log.Contains("broken.json: objects[0].components[0].fields.count: expected a whole number"))
+    EXPECT_TRUE(
+        log.Contains("broken.json: objects[0].components[0].fields.count: expected a whole number"))
         << log.Joined();
     // A cached asset is ready at once.
     EXPECT_TRUE(Resources::LoadAsync("a")->isDone);

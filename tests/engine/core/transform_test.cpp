@@ -31,7 +31,8 @@ TEST(Transform, WorldValuesFollowTheParentChain) {
 
     child->transform().SetPosition({3, 4, 0});
     ExpectNear(child->transform().position(), {3, 4, 0});
-    ExpectNear(parent->transform().InverseTransformPoint({3, 4, 0}), child->transform().localPosition());
+    ExpectNear(parent->transform().InverseTransformPoint({3, 4, 0}),
+               child->transform().localPosition());
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPlacementWhenAsked) {

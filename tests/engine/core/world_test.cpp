@@ -57,7 +57,8 @@ TEST(WorldLifecycle, ComponentsOfAnInactiveObjectWakeOnFirstActivationOnly) {
     go->SetActive(true);
     go->SetActive(false);
     go->SetActive(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
 }
 
 TEST(WorldLifecycle, SwitchingAParentEnablesTopDownAndDisablesBottomUp) {

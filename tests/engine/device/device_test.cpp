@@ -11,7 +11,8 @@ using namespace engine;
 
 TEST(Device, ReadsMemoryAndScreenOptions) {
     auto path = std::filesystem::temp_directory_path() / "tidyvale-meminfo";
-    std::ofstream(path) << "MemTotal:        3900000 kB\nMemFree:  100 kB\nMemAvailable: 2048000 kB\n";
+    std::ofstream(path)
+        << "MemTotal:        3900000 kB\nMemFree:  100 kB\nMemAvailable: 2048000 kB\n";
     DeviceProfile p = Device::FromSystem(path.string());
     EXPECT_EQ(p.totalMemoryMB, 3808);
     EXPECT_EQ(Device::ReadMeminfoMB(path.string(), "MemAvailable"), 2000);

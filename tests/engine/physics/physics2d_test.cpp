@@ -8,9 +8,15 @@ namespace {
 
 struct TriggerLog : Component {
     std::vector<std::string> events;
-    void OnTriggerEnter2D(Collider2D& o) override { events.push_back("enter " + o.gameObject().name()); }
-    void OnTriggerStay2D(Collider2D& o) override { events.push_back("stay " + o.gameObject().name()); }
-    void OnTriggerExit2D(Collider2D& o) override { events.push_back("exit " + o.gameObject().name()); }
+    void OnTriggerEnter2D(Collider2D& o) override {
+        events.push_back("enter " + o.gameObject().name());
+    }
+    void OnTriggerStay2D(Collider2D& o) override {
+        events.push_back("stay " + o.gameObject().name());
+    }
+    void OnTriggerExit2D(Collider2D& o) override {
+        events.push_back("exit " + o.gameObject().name());
+    }
 };
 
 int Count(const std::vector<std::string>& events, const std::string& e) {
@@ -62,13 +68,14 @@ TEST(Physics2D, PointQueriesFollowRotationScaleAndConcaveOutlines) {
     plank->transform().SetEulerAngles({0, 0, 90});
     plank->transform().SetLocalScale({2, 1, 1});
     Physics2D& physics = world.Service<Physics2D>();
-    EXPECT_TRUE(physics.OverlapPoint({0, 3.5f}));   // long side now vertical, scaled to 8
+    EXPECT_TRUE(physics.OverlapPoint({0, 3.5f}));  // long side now vertical, scaled to 8
     EXPECT_FALSE(physics.OverlapPoint({3.5f, 0}));
 
     // An L shape: the notch is outside.
     GameObject* ell = world.CreateObject("ell");
     ell->transform().SetPosition({10, 0, 0});
-    ell->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    ell->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {2, 0}, {2, 1},
+                                                      {1, 1}, {1, 2}, {0, 2}};
     EXPECT_TRUE(physics.Raycast({10.5f, 1.5f}, {0, 0}).collider);
     EXPECT_FALSE(physics.Raycast({11.5f, 1.5f}, {0, 0}).collider);
     EXPECT_EQ(physics.OverlapPoint({11.5f, 0.5f})->gameObject().name(), "ell");
