@@ -160,6 +160,10 @@ void Resources::ClearCache() {
     Cache().clear();
 }
 
+void Resources::UnloadUnusedAssets() {
+    std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() <= 1; });
+}
+
 GameObject* Instantiate(const std::string& templateName, Transform* parent) {
     TemplatePtr t = Resources::Load(templateName);
     if (!t) return nullptr;

@@ -31,6 +31,8 @@ class Resources {
     // Reads a JSON document by resource name ("scenes/build"), with the same name rules.
     static bool LoadJson(const std::string& name, nlohmann::json& out, std::string& error);
     static void ClearCache();
+    // Drops cached templates nothing else holds (after a stage switch).
+    static void UnloadUnusedAssets();
 
     // Advances pending asynchronous loads by one step; the world runs it once per frame.
     static void StepAsync();

@@ -1,0 +1,142 @@
+#include "app/autoplay.h"
+
+#include "engine/camera/camera.h"
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/Stage.h"
+#include "game/flow/Task.h"
+#include "app/autoplay_buttons.h"
+
+namespace app {
+
+namespace {
+
+// Seconds between two moves of the bot: about a player's pace, and longer than a tap.
+constexpr double kActionInterval = 0.6;
+
+Stage* LiveStage(engine::World& world) {
+    for (LevelController* controller : world.FindObjectsOfType<LevelController>())
+        if (Level* level = controller->CurrentLevel()) return level->_currentStage.Get();
+    return nullptr;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::World& world, Limits limits) : world_(world), limits_(limits) {}
+
+void Autoplay::Step() {
+    if (stopped_) return;
+    const double now = world_.clock().time;
+    Observe(now);
+    if (stopped_) return;
+
+    if (releaseInFrames_ >= 0 && releaseInFrames_-- == 0) {
+        world_.Service<engine::InputSystem>().Release(pressedAt_);
+        releaseInFrames_ = -1;
+        return;
+    }
+    if (releaseInFrames_ >= 0 || now < nextActionTime_) return;
+    if (Act()) nextActionTime_ = now + kActionInterval;
+}
+
+void Autoplay::Observe(double now) {
+    Stage* stage = LiveStage(world_);
+    if (stage && stage->Id() != stageId_) {
+        stageId_ = stage->Id();
+        stageCounted_ = false;
+    }
+    if (stage && !stageCounted_ && stage->taskId >= static_cast<int>(stage->_tasks.size())) {
+        stageCounted_ = true;
+        ++finishedStages_;
+        engine::Log::Info("Autoplay: finished stage " + stage->gameObject().name() + " (" +
+                          std::to_string(finishedStages_) + ")");
+        if (limits_.stopAfterStages >= 0 && finishedStages_ >= limits_.stopAfterStages) {
+            stopped_ = true;
+            engine::Application::Quit(0);
+            return;
+        }
+    }
+    if (limits_.stopAtLevel >= 0) {
+        for (LevelController* controller : world_.FindObjectsOfType<LevelController>())
+            if (controller->levelIndex == limits_.stopAtLevel && LiveStage(world_)) {
+                engine::Log::Info("Autoplay: reached level " + std::to_string(limits_.stopAtLevel));
+                stopped_ = true;
+                engine::Application::Quit(0);
+                return;
+            }
+    }
+
+    // What counts as moving on: another stage, another task, or a task's own progress.
+    std::string progress = std::to_string(world_.Service<engine::SceneManager>().activeSceneIndex());
+    if (stage) {
+        progress += "/" + std::to_string(stage->Id().index) + "/" + std::to_string(stage->taskId);
+        if (Task* task = stage->CurrentTask()) progress += "/" + task->Hint().progress;
+    }
+    if (progress != progress_) {
+        progress_ = progress;
+        lastProgressTime_ = now;
+    } else if (now - lastProgressTime_ > limits_.stallSeconds) {
+        engine::Log::Error("Autoplay stalled for " + std::to_string(int(limits_.stallSeconds)) +
+                           " s: " + Describe() + "; last tried: " + lastTried_);
+        stopped_ = true;
+        engine::Application::Quit(1);
+    }
+}
+
+bool Autoplay::Act() {
+    Stage* stage = LiveStage(world_);
+    if (Task* task = stage ? stage->CurrentTask() : nullptr; task && task->Hint().busy) return false;
+    return PressTopmostButton() || FollowTaskHint();
+}
+
+bool Autoplay::PressTopmostButton() {
+    const auto target = FindButtonToPress(world_);
+    if (!target) return false;
+    Tap(target->screenPoint, "press button " + target->name);
+    return true;
+}
+
+bool Autoplay::FollowTaskHint() {
+    Stage* stage = LiveStage(world_);
+    Task* task = stage ? stage->CurrentTask() : nullptr;
+    if (!task) return false;
+    const Task::PlayHint hint = task->Hint();
+    switch (hint.kind) {
+        case Task::PlayHint::Kind::Wait:
+            return false;
+        case Task::PlayHint::Kind::TapScreen:
+            Tap(hint.point.xy(), hint.what);
+            return true;
+        case Task::PlayHint::Kind::TapWorld: {
+            engine::Camera* camera = engine::Camera::main();
+            if (!camera) return false;
+            Tap(camera->WorldToScreenPoint(hint.point).xy(), hint.what);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplay::Tap(engine::Vec2 screen, std::string what) {
+    auto& input = world_.Service<engine::InputSystem>();
+    input.Press(screen);
+    pressedAt_ = screen;
+    releaseInFrames_ = 2;
+    lastTried_ = std::move(what) + " at (" + std::to_string(int(screen.x)) + ", " +
+                 std::to_string(int(screen.y)) + ")";
+}
+
+std::string Autoplay::Describe() const {
+    Stage* stage = LiveStage(world_);
+    if (!stage) return "no stage is running";
+    Task* task = stage->CurrentTask();
+    return "stage " + stage->gameObject().name() + ", task " +
+           (task ? task->gameObject().name() + " (" + task->TypeName() + ")" : std::string("none"));
+}
+
+}  // namespace app

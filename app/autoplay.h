@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/math/vec.h"
+
+namespace app {
+
+// A bot that plays the real game through the same pointer path as a finger. Every frame it
+// looks at the live scene: it presses the topmost interactable button that moves play on,
+// or does what the running task's play hint says (tap a card, rub a layer), and otherwise
+// waits while animations run. What it knows of a chore comes from the chore's own hint, so a
+// new chore teaches the bot by overriding Task::Hint.
+//
+// It quits with 0 after the requested number of finished stages (or on reaching a level),
+// and with 1 and a line naming the stage, the task and what it last tried when nothing has
+// moved on for 60 seconds of game time.
+class Autoplay {
+  public:
+    struct Limits {
+        int stopAfterStages = -1;
+        int stopAtLevel = -1;
+        double stallSeconds = 60;
+    };
+    Autoplay(engine::World& world, Limits limits);
+
+    // Once per frame, after the world's frame.
+    void Step();
+
+    int finishedStages() const { return finishedStages_; }
+    const std::string& lastTried() const { return lastTried_; }
+
+  private:
+    void Observe(double now);
+    bool Act();
+    bool PressTopmostButton();
+    bool FollowTaskHint();
+    void Tap(engine::Vec2 screen, std::string what);
+    std::string Describe() const;
+
+    engine::World& world_;
+    Limits limits_;
+    int finishedStages_ = 0;
+    engine::ObjectId stageId_;
+    bool stageCounted_ = false;
+    std::string progress_;
+    double lastProgressTime_ = 0;
+    double nextActionTime_ = 0;
+    int releaseInFrames_ = -1;
+    engine::Vec2 pressedAt_;
+    std::string lastTried_ = "nothing yet";
+    bool stopped_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#include "app/autoplay_buttons.h"
+
+#include "engine/core/game_object.h"
+#include "engine/device/device.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_event_system.h"
+#include "game/hud/GameplayUI.h"
+
+namespace app {
+
+namespace {
+
+bool IsUnder(const engine::GameObject& object, const engine::GameObject& ancestor) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+        if (&t->gameObject() == &ancestor) return true;
+    return false;
+}
+
+bool InTopBar(engine::World& world, const engine::GameObject& object) {
+    for (GameplayUI* bar : world.FindObjectsOfType<GameplayUI>())
+        if (IsUnder(object, bar->gameObject())) return true;
+    return false;
+}
+
+bool OnScreen(engine::Vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < engine::Screen::width() && p.y < engine::Screen::height();
+}
+
+}  // namespace
+
+std::optional<ButtonTarget> FindButtonToPress(engine::World& world) {
+    auto& events = world.Service<engine::UiEventSystem>();
+    std::optional<ButtonTarget> best;
+    for (engine::Button* button : world.FindObjectsOfType<engine::Button>()) {
+        if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
+        if (InTopBar(world, button->gameObject())) continue;
+        auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const engine::Vec2 centre = rect->screenRect().center();
+        if (!OnScreen(centre)) continue;
+        // Only a button that would really take the tap: nothing drawn over its centre.
+        const engine::UiEventSystem::Hit hit = events.Raycast(centre);
+        if (!hit.graphic || !hit.interactable || !IsUnder(hit.graphic->gameObject(), button->gameObject()))
+            continue;
+        // Buttons found later sit later in the scene: they are drawn over earlier ones.
+        best = ButtonTarget{centre, button->gameObject().name()};
+    }
+    return best;
+}
+
+}  // namespace app

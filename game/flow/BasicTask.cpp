@@ -1,0 +1,73 @@
+#include "game/flow/BasicTask.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider2d.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/tween/tweens.h"
+#include "game/flow/Extensions.h"
+#include "game/flow/PlayerPrefsManager.h"
+#include "game/flow/Stage.h"
+#include "game/hud/UIManager.h"
+#include "game/presentation/MoveUpDownLoop.h"
+
+void BasicTask::OnEnable() {
+    // Not tappable before it has popped in.
+    SetColliderEnabled(false);
+}
+
+void BasicTask::StartTask(Stage* stage) {
+    Task::StartTask(stage);
+    isClickable = false;
+    Extensions::PopInTask(&transform(), [this] {
+        isClickable = true;
+        SetColliderEnabled(true);
+    }, scaleAdjustment);
+    onStart.Invoke();
+    if (!gameObject().GetComponent<MoveUpDownLoop>()) gameObject().AddComponent<MoveUpDownLoop>();
+}
+
+void BasicTask::Close() {
+    if (!isClickable) return;
+    isClickable = false;
+    SetColliderEnabled(false);
+    PlayClickSound();
+    Extensions::PopOut(&transform(), [this] {
+        if (_stage) _stage->LoadNextTask();
+    });
+}
+
+void BasicTask::TaskChangeAnimation() {
+    Extensions::FadeOut(UIManager::FadeImage(), [this] {
+        engine::Tweens::DelayedCall(this, 0.5f, [] {
+            Extensions::FadeIn(UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
+        });
+    }, 0.25f);
+}
+
+void BasicTask::Level2CleanList() {
+    if (PlayerPrefsManager::Level2CleanListExecuted()) return;
+    PlayerPrefsManager::MarkLevel2CleanListExecuted();  // flushes at once
+    if (PlayerPrefsManager::IsCleanListActive()) PlayerPrefsManager::SetIsCleanListActive(false);
+}
+
+Task::PlayHint BasicTask::Hint() const {
+    if (!isClickable) return {};
+    return {PlayHint::Kind::TapWorld, transform().position(), "tap the card " + gameObject().name(),
+            "clickable"};
+}
+
+void BasicTask::SetColliderEnabled(bool enabled) {
+    if (auto* collider = gameObject().GetComponent<engine::Collider2D>()) collider->SetEnabled(enabled);
+}
+
+void BasicTask::Bind(engine::ClassBuilder<BasicTask>& c) {
+    c.Base<Task>()
+        .Field("onStart", &BasicTask::onStart)
+        .Field("scaleAdjustment", &BasicTask::scaleAdjustment)
+        .Method("Close", &BasicTask::Close)
+        .Method("TaskChangeAnimation", &BasicTask::TaskChangeAnimation)
+        .Method("Level2CleanList", &BasicTask::Level2CleanList);
+}
+
+ENGINE_REGISTER(BasicTask)

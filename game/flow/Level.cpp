@@ -1,0 +1,82 @@
+#include "game/flow/Level.h"
+
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/tween/tweens.h"
+#include "game/flow/Extensions.h"
+#include "game/flow/PlayerPrefsManager.h"
+#include "game/flow/Stage.h"
+#include "game/hud/UIManager.h"
+#include "game/services/ServiceHooks.h"
+
+namespace {
+constexpr int kGameplayScene = 2;
+}
+
+void Level::StartLevel(LevelController* controller) {
+    _levelController = controller;
+    isInit = true;
+    LoadNextStage(0);
+}
+
+void Level::LoadNextStage(float waitTime) {
+    engine::Tweens::DelayedCall(this, waitTime, [this] { SwitchStage(); });
+}
+
+void Level::SwitchStage() {
+    ServiceHooks::ShowBanner();
+    Stage* current = _currentStage.Get();
+    if (!current) {
+        // The first stage of this scene: no fade, and the stored index stays.
+        StartRoutine(LoadStageAsync());
+        return;
+    }
+    world().Destroy(&current->gameObject());
+    _currentStage = nullptr;
+    Extensions::FadeOut(UIManager::FadeImage(), [this] {
+        PlayerPrefsManager::SetLevelStage(PlayerPrefsManager::LevelStage() + 1);
+        StartRoutine(LoadStageAsync());
+        // Timed from the end of the fade-out, not from the end of the load.
+        engine::Tweens::DelayedCall(this, 0.5f, [] {
+            Extensions::FadeIn(UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
+        });
+        engine::Resources::UnloadUnusedAssets();
+    }, 0.25f);
+}
+
+engine::Routine Level::LoadStageAsync() {
+    stageID = PlayerPrefsManager::LevelStage();
+    if (stageID < 0 || stageID >= static_cast<int>(_stages.size())) {
+        // Past the last stage (or a damaged stored index): the level starts over.
+        if (stageID < 0)
+            engine::Log::Warning("Stored stage index " + std::to_string(stageID) +
+                                 " is out of range; starting the level over");
+        PlayerPrefsManager::SetLevelStage(0);
+        auto load = engine::SceneManager::Get().LoadSceneAsync(kGameplayScene);
+        co_await engine::WaitUntil([load] { return load->isDone; });
+        co_return;
+    }
+    const std::string name = _stages[stageID];
+    auto request = engine::Resources::LoadAsync(name);
+    co_await engine::WaitUntil([request] { return request->isDone; });
+    engine::GameObject* root =
+        request->asset ? request->asset->Instantiate(world(), &transform()) : nullptr;
+    Stage* stage = root ? root->GetComponent<Stage>() : nullptr;
+    if (!stage) {
+        if (root) world().Destroy(root);
+        engine::Log::Error("Failed to load stage: " + name);
+        co_return;
+    }
+    _currentStage = stage;
+    root->SetActive(true);
+    stage->_currentLevel = this;
+    stage->taskId = -1;
+    stage->LoadNextTask();
+}
+
+void Level::Bind(engine::ClassBuilder<Level>& c) { c.Field("_stages", &Level::_stages); }
+
+ENGINE_REGISTER(Level)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+class LevelController;
+class Stage;
+
+// One area of the house: its stages, by resource name, in play order. Only one stage lives at
+// a time; the level loads it, and throws it away behind a white fade when it is done.
+class Level : public engine::Component {
+    ENGINE_COMPONENT(Level, "Level")
+
+    std::vector<std::string> _stages;
+    engine::Ref<Stage> _currentStage;  // checked: a stage may be destroyed from elsewhere
+    LevelController* _levelController = nullptr;
+    bool isInit = false;
+    int stageID = 0;
+
+    void StartLevel(LevelController* controller);
+    void LoadNextStage(float waitTime);
+    engine::Routine LoadStageAsync();
+
+  private:
+    void SwitchStage();
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
+#include "engine/tween/ease.h"
+#include "game/flow/CameraView.h"
+
+namespace engine {
+class Camera;
+}
+class Stage;
+
+// One step of play inside a stage: a chore, a tap-to-continue card, an intro. The base gives
+// every step the same skeleton: a start that resets and frames the camera, a per-frame touch
+// reading that ignores touches on the HUD, the camera framings it steps through, and its
+// started and completed analytics events. A task never decides what comes next: when its
+// chore is done it asks the stage for the next task.
+class Task : public engine::Component {
+    ENGINE_COMPONENT(Task, "Task")
+
+    // While set, the tool wobble and tool spin effects ignore touches. Every task start
+    // clears it; chores that need it set it themselves.
+    static inline bool isTouchedBuff = false;
+
+    std::string startedEventString;
+    std::string completedEventString;
+    bool isProgression = false;
+    int ProgressionID = 0;
+    float cameraTweenDuration = 0.5f;
+    engine::Ease cameraEasyType = engine::Ease::InOutQuad;
+    engine::Ref<engine::GameObject> parentObject;
+    engine::SpritePtr progressIcon;
+    std::vector<engine::Ref<CameraView>> _cameraViews;
+    std::vector<engine::Ref<engine::GameObject>> _objectsToDisable;
+
+    // Run-time state.
+    Stage* _stage = nullptr;
+    int currentViewID = -1;
+    bool isStarted = false;    // input enabled: the chore can be played
+    bool isCompleted = false;  // the chore is done
+    bool isTappedDown = false;  // a touch began on the game (not on the HUD) this frame
+    bool isTappedUp = false;    // the touch ended this frame
+    bool isTapped = false;      // a touch on the game is in progress
+
+    // The per-frame touch reading; subclasses that extend it call this first.
+    void Update() override;
+
+    virtual void StartTask(Stage* stage);
+    virtual void OnTaskComplete(int taskID);
+    // The next framing for the stage's main camera only.
+    void NextCameraView();
+    virtual void NextCameraView(engine::Camera* mainCamera, engine::Camera* overlayCamera);
+
+    virtual void EnableInputs();
+    virtual void DisableInputs();
+
+    static bool IsTablet();
+    static bool IsPointerOverUI();
+    void LogCustomEvent(const std::string& eventString);
+    void PlayClickSound();
+
+    // The started or completed event name as sent: prefixed during a clean-list replay.
+    static std::string EventName(const std::string& eventString);
+
+    // What a player would do next here, for the autoplay bot. Tasks that wait on a tap or a
+    // drag override it; the default is to wait.
+    struct PlayHint {
+        enum class Kind { Wait, TapWorld, TapScreen } kind = Kind::Wait;
+        engine::Vec3 point;  // world point (TapWorld) or screen pixels (TapScreen)
+        std::string what;    // for the bot's report
+        // Changes whenever the chore moves on (a share cleaned, a piece removed), so the bot
+        // can tell a slow chore from a stuck one.
+        std::string progress;
+        // The chore is playing something out (typing, a move): a player would wait.
+        bool busy = false;
+    };
+    virtual PlayHint Hint() const { return {}; }
+
+  private:
+    bool mouseDown = false, mouseUp = false, mouseHeld = false;
+};

@@ -1,0 +1,50 @@
+#include "game/flow/TypewriterEffect.h"
+
+#include "engine/assets/field_codec.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/text.h"
+
+void TypewriterEffect::StartTyping(const std::string& text, std::function<void()> onDone) {
+    if (typing_) StopRoutine(typing_);
+    typing_ = StartRoutine(Type(text, std::move(onDone)));
+}
+
+engine::Routine TypewriterEffect::Type(std::string text, std::function<void()> onDone) {
+    Show("");
+    if (engine::AudioSource* sound = typingAudioSource.Get()) {
+        sound->SetLoop(true);
+        sound->Play();
+    }
+    std::string shown;
+    for (char c : text) {
+        shown += c;
+        Show(shown);
+        co_await engine::WaitForSeconds(typingSpeed);
+    }
+    if (engine::AudioSource* sound = typingAudioSource.Get()) sound->Stop();
+    typing_ = {};
+    if (onDone) onDone();
+}
+
+void TypewriterEffect::StopTyping() {
+    if (typing_) {
+        StopRoutine(typing_);
+        typing_ = {};
+    }
+    if (engine::AudioSource* sound = typingAudioSource.Get(); sound && sound->isPlaying())
+        sound->Stop();
+    Show("");
+}
+
+void TypewriterEffect::Show(const std::string& text) {
+    if (engine::Text* target = targetText.Get()) target->SetText(text);
+}
+
+void TypewriterEffect::Bind(engine::ClassBuilder<TypewriterEffect>& c) {
+    c.Field("targetText", &TypewriterEffect::targetText)
+        .Field("typingSpeed", &TypewriterEffect::typingSpeed)
+        .Field("textToTyping", &TypewriterEffect::textToTyping)
+        .Field("typingAudioSource", &TypewriterEffect::typingAudioSource);
+}
+
+ENGINE_REGISTER(TypewriterEffect)

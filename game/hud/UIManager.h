@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/assets/registry.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Image;
+}  // namespace engine
+class ProgressBar;
+
+// The gameplay scene's HUD: the white fade every transition uses, the task progress bar, the
+// praise and stay-tuned panels, the end-of-level continue button, and the flags the chores read
+// to ignore taps while a panel covers the game.
+class UIManager : public engine::Component {
+    ENGINE_COMPONENT(UIManager, "UIManager")
+
+    // The live HUD of this gameplay scene, set when it wakes.
+    static inline UIManager* Instance = nullptr;
+
+    engine::Ref<engine::GameObject> doingGreatPanel;
+    bool isPanelOpened = false;
+    bool isRateUsOpened = false;
+    bool isInternetPanel = false;
+    engine::Ref<engine::Image> blackImage;
+    engine::Ref<engine::Image> fadeImage;
+    std::vector<engine::SpritePtr> doingGreatSprites;
+    std::vector<engine::SpritePtr> doingGreatTexts;
+    engine::Ref<engine::Image> doingGreatImage;
+    engine::Ref<engine::Image> doingGreattextImage;
+    engine::Ref<engine::Button> doingGreatContinue;
+    engine::Ref<ProgressBar> _progressBar;
+    engine::Ref<engine::AudioSource> clickAudio;
+    engine::Ref<engine::GameObject> stayTunedPanel;
+    engine::Ref<engine::GameObject> morevehiclePopUp;
+    engine::Ref<engine::Button> stayTunedCross;
+    engine::Ref<engine::Button> contButton;
+    engine::SpritePtr continueBtnSprite;
+    bool callBackOnCleanList = false;  // the end-of-level continue is pending
+    bool isClikcedOnPanel = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void PlayClick();
+    void StayTunedPopup(bool isOpen, bool isOpenStayTune);
+    void HideStayTunedPanel();
+    void OpenCloseDoingGreat(bool isOpen, int spriteID, std::function<void()> callback);
+    void CloseDoingGreatPanel(std::function<void()> callback);
+    void SetContinueButton(std::function<void()> callback);
+    void SwitchButtons();
+    void ReplayScene(int sceneIndex);
+    void RestartNewCar();
+
+    // The fade image of the live HUD, or null in a scene without one.
+    static engine::Image* FadeImage();
+    static void HideFadeImage();
+
+  private:
+    void SetBackdrop(bool enabled);
+    void ReloadGameplay();
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+// The calls the play loop makes into the app-wide services (the ad orchestrator, the internet
+// check). The services install them when they start; until then, and in tests that run the
+// play loop alone, each call does nothing.
+struct ServiceHooks {
+    // Asks for an interstitial; the orchestrator's pacing decides whether one shows.
+    static inline std::function<void()> showInterstitial;
+    // Asks for the bottom banner (each stage asks as it starts to load).
+    static inline std::function<void()> showBanner;
+    // Turns the periodic internet check on for the rest of the run.
+    static inline std::function<void()> enableInternetCheck;
+
+    // Opens the settings panel (the app services own it).
+    static inline std::function<void()> showSettingsPanel;
+
+    static void ShowSettingsPanel() {
+        if (showSettingsPanel) showSettingsPanel();
+    }
+    static void ShowInterstitial() {
+        if (showInterstitial) showInterstitial();
+    }
+    static void ShowBanner() {
+        if (showBanner) showBanner();
+    }
+    static void EnableInternetCheck() {
+        if (enableInternetCheck) enableInternetCheck();
+    }
+};

@@ -1,0 +1,140 @@
+// Tap-to-continue cards and stage intros.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/physics/collider2d.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/ui/text.h"
+#include "game/flow/BasicTask.h"
+#include "game/flow/InitiateSetup.h"
+#include "game/flow/PlayerPrefsManager.h"
+#include "game/flow/Stage.h"
+#include "game/flow/TypewriterEffect.h"
+
+namespace {
+
+class IntroTasksTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Prefs::Use(store_.get());
+        engine::Screen::SetSize(1080, 1920);
+        auto* stageObject = world_.CreateObject("Stage");
+        stage_ = stageObject->AddComponent<Stage>();
+    }
+    void TearDown() override { engine::Prefs::Use(nullptr); }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) world_.Tick(1.0 / 60);
+    }
+    // Two tasks, so the stage shows when the first one hands over.
+    template <typename T>
+    T* AddTask(const std::string& name) {
+        auto* object = world_.CreateObject(name, &stage_->transform());
+        T* task = object->AddComponent<T>();
+        stage_->_tasks.push_back(task);
+        return task;
+    }
+
+    std::unique_ptr<engine::PrefsStore> store_ = engine::PrefsStore::OpenInMemory();
+    engine::World world_;
+    Stage* stage_ = nullptr;
+};
+
+TEST_F(IntroTasksTest, ACardTakesOneTapAndOnlyAfterItHasPoppedIn) {
+    BasicTask* card = AddTask<BasicTask>("Card");
+    auto* collider = card->gameObject().AddComponent<engine::BoxCollider2D>();
+    AddTask<Task>("After");
+    card->transform().SetLocalScale({0, 0, 0});
+    stage_->LoadStage(nullptr);
+    world_.Tick(0.01);
+    EXPECT_FALSE(collider->enabled());
+
+    card->Close();  // still popping in: ignored
+    Run(0.2);
+    EXPECT_EQ(stage_->taskId, 0);
+
+    Run(0.4);
+    EXPECT_TRUE(card->isClickable);
+    EXPECT_TRUE(collider->enabled());
+    card->Close();
+    card->Close();
+    Run(0.4);
+    EXPECT_EQ(stage_->taskId, 1);  // moved on once, not twice
+}
+
+class TypingTest : public IntroTasksTest {
+  protected:
+    void SetUp() override {
+        IntroTasksTest::SetUp();
+        intro_ = AddTask<InitiateSetup>("Intro");
+        AddTask<Task>("After");
+        auto* box = world_.CreateObject("Box", &intro_->transform());
+        box->transform().SetLocalScale({0.2f, 0.2f, 1});
+        auto* textObject = world_.CreateObject("Message", &box->transform());
+        text_ = textObject->AddComponent<engine::Text>();
+        typer_ = textObject->AddComponent<TypewriterEffect>();
+        typer_->targetText = text_;
+        play_ = world_.CreateObject("Play", &box->transform());
+        play_->SetActive(false);
+        intro_->boxObject = box;
+        intro_->typewriterEffect = typer_;
+        intro_->playBtn = play_;
+        intro_->textToType = "Let us clean it all!";  // 20 characters
+        intro_->onStageCompleted.AddListener([this] { ++completed_; });
+    }
+
+    InitiateSetup* intro_ = nullptr;
+    engine::Text* text_ = nullptr;
+    TypewriterEffect* typer_ = nullptr;
+    engine::GameObject* play_ = nullptr;
+    int completed_ = 0;
+};
+
+TEST_F(TypingTest, TheMessageTypesInASecondThenThePlayButtonShowsAndFiresByItself) {
+    stage_->LoadStage(nullptr);
+    Run(0.5 + 0.75);  // the box grows in
+    Run(0.5);
+    EXPECT_GT(text_->text.size(), 5u);
+    EXPECT_LT(text_->text.size(), 20u);
+    Run(0.55);
+    EXPECT_EQ(text_->text, "Let us clean it all!");
+    EXPECT_TRUE(play_->activeSelf());
+    Run(4.3);
+    EXPECT_EQ(completed_, 0);
+    Run(0.3);
+    EXPECT_EQ(completed_, 1);
+}
+
+TEST_F(TypingTest, ATapDuringTypingShowsTheWholeMessageAndCompletesASecondLater) {
+    stage_->LoadStage(nullptr);
+    Run(1.25 + 0.3);
+    intro_->LoadNextScene(true);
+    EXPECT_EQ(text_->text, "Let us clean it all!");
+    Run(0.9);
+    EXPECT_EQ(completed_, 0);
+    Run(0.2);
+    EXPECT_EQ(completed_, 1);
+    Run(6);
+    EXPECT_FALSE(play_->activeSelf());  // the typing callback never ran
+    EXPECT_EQ(completed_, 1);
+    intro_->LoadNextScene(false);
+    EXPECT_EQ(completed_, 1);
+}
+
+TEST_F(IntroTasksTest, TheLevelTwoCleanListStepRunsOncePerInstall) {
+    BasicTask* task = AddTask<BasicTask>("Step");
+    PlayerPrefsManager::SetIsCleanListActive(true);
+    task->Level2CleanList();
+    EXPECT_TRUE(PlayerPrefsManager::Level2CleanListExecuted());
+    EXPECT_FALSE(PlayerPrefsManager::IsCleanListActive());
+
+    PlayerPrefsManager::SetIsCleanListActive(true);
+    task->Level2CleanList();  // a second run, even after a restart, changes nothing
+    EXPECT_TRUE(PlayerPrefsManager::IsCleanListActive());
+}
+
+}  // namespace

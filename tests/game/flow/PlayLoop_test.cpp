@@ -1,0 +1,192 @@
+// The play loop end to end on real assets: the gameplay scene's level controller starts the
+// stored level, stages load by name, run their tasks and hand over to the next stage.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/device/device.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene_manager.h"
+#include "game/analytics/Analytics.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/PlayerPrefsManager.h"
+#include "game/flow/PrefsKeys.h"
+#include "game/flow/Stage.h"
+#include "game/flow/Task.h"
+#include "game/services/ServiceHooks.h"
+#include "support/temp_assets.h"
+
+namespace {
+
+using engine::Prefs;
+
+// A stage with the given tasks: each entry names the parent group of one task ("" for none).
+std::string StageJson(const std::vector<std::string>& taskGroups, bool progression = false) {
+    std::string objects =
+        R"({"id": 1, "name": "Stage", "components": [{"type": "Stage", "fields": {)"
+        R"("_mainCamera": {"object": 2}, "_overlayCamera": {"object": 3}, "_tasks": [)";
+    for (size_t i = 0; i < taskGroups.size(); ++i)
+        objects += (i ? ", " : "") + std::string(R"({"object": )") + std::to_string(10 + i) + "}";
+    objects += R"(]}}]},
+      {"id": 2, "name": "Main Camera", "parent": 1, "tag": "MainCamera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "fields": {"orthographicSize": 4}}]},
+      {"id": 3, "name": "Overlay Camera", "parent": 2,
+       "components": [{"type": "Camera", "fields": {"orthographicSize": 4, "depth": 1}}]},
+      {"id": 4, "name": "GroupA", "parent": 1}, {"id": 5, "name": "GroupB", "parent": 1})";
+    for (size_t i = 0; i < taskGroups.size(); ++i) {
+        const std::string& group = taskGroups[i];
+        std::string fields = R"("completedEventString": "L0_Task)" + std::to_string(i) +
+                             R"(_Comp", "isProgression": )" + (progression ? "true" : "false") +
+                             R"(, "ProgressionID": )" + std::to_string(7 + i);
+        if (!group.empty())
+            fields += R"(, "parentObject": {"object": )" + std::string(group == "A" ? "4" : "5") + "}";
+        objects += R"(, {"id": )" + std::to_string(10 + i) + R"(, "name": "Task)" +
+                   std::to_string(i) + R"(", "parent": 1, "active": false, "components": [)" +
+                   R"({"type": "Task", "fields": {)" + fields + "}}]}";
+    }
+    return R"({"objects": [)" + objects + "]}";
+}
+
+class PlayLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Prefs::Use(store_.get());
+        engine::Screen::SetSize(1080, 1920);
+        ServiceHooks::showBanner = [this] { ++banners_; };
+        analyticsClient_ = Analytics::AddClient([this](const Analytics::Event& e) {
+            if (e.service == "gameanalytics") gaEvents_.push_back(e.name + ":" + e.payload);
+        });
+        assets_.Write("scenes/build.json", R"(["scenes/Empty", "scenes/Empty", "scenes/Gameplay"])");
+        assets_.Write("scenes/Empty.json", R"({"objects": []})");
+        assets_.Write("scenes/Gameplay.json", R"({"objects": [
+            {"id": 1, "name": "Levels", "components": [{"type": "LevelController",
+              "fields": {"_levels": [{"object": 2}]}}]},
+            {"id": 2, "name": "Level0", "parent": 1, "components": [{"type": "Level",
+              "fields": {"_stages": ["stages/S0", "stages/S1"]}}]}]})");
+    }
+    void TearDown() override {
+        Analytics::RemoveClient(analyticsClient_);
+        ServiceHooks::showBanner = nullptr;
+        Prefs::Use(nullptr);
+    }
+
+    void StartGameplay() { ASSERT_TRUE(world_.Service<engine::SceneManager>().LoadSceneImmediate(2)); }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) world_.Tick(1.0 / 60);
+    }
+    Stage* CurrentStage() {
+        auto* controller = world_.FindObjectsOfType<LevelController>();
+        if (controller.empty() || !controller[0]->CurrentLevel()) return nullptr;
+        return controller[0]->CurrentLevel()->_currentStage.Get();
+    }
+
+    std::unique_ptr<engine::PrefsStore> store_ = engine::PrefsStore::OpenInMemory();
+    testing_support::TempAssets assets_;
+    engine::World world_;
+    int banners_ = 0;
+    int analyticsClient_ = 0;
+    std::vector<std::string> gaEvents_;
+};
+
+TEST_F(PlayLoopTest, AFreshInstallStartsTheFirstStageWithoutAFadeAndAsksForTheBanner) {
+    assets_.Write("stages/S0.json", StageJson({"A", "A"}));
+    assets_.Write("stages/S1.json", StageJson({"B"}));
+    StartGameplay();
+    Run(0.2);
+    Stage* stage = CurrentStage();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->taskId, 0);
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 0);
+    EXPECT_EQ(banners_, 1);
+}
+
+TEST_F(PlayLoopTest, TasksRunInOrderSharedGroupsStayAndOnlyFollowedTasksComplete) {
+    assets_.Write("stages/S0.json", StageJson({"A", "A", "B"}, /*progression=*/true));
+    assets_.Write("stages/S1.json", StageJson({"A"}));
+    StartGameplay();
+    Run(0.2);
+    Stage* stage = CurrentStage();
+    ASSERT_NE(stage, nullptr);
+    engine::GameObject* groupA = world_.Find("GroupA");
+    ASSERT_NE(groupA, nullptr);
+
+    stage->LoadNextTask();  // Task0 -> Task1, same group
+    EXPECT_TRUE(groupA->activeSelf());
+    EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 7);
+    stage->LoadNextTask();  // Task1 -> Task2, other group
+    EXPECT_FALSE(groupA->activeSelf());
+    EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 8);
+    EXPECT_EQ(gaEvents_, (std::vector<std::string>{"Complete:L0:Task0", "Complete:L0:Task1"}));
+
+    // The last task never reports completion: the stage just ends.
+    stage->LoadNextTask();
+    EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 8);
+    EXPECT_EQ(gaEvents_.size(), 2u);
+
+    // One second later the stage goes behind the fade; the next one loads.
+    Run(0.9);
+    EXPECT_EQ(CurrentStage(), stage);
+    Run(0.5);  // past the wait and the 0.25 s fade-out
+    Run(0.2);
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
+    ASSERT_NE(CurrentStage(), nullptr);
+    EXPECT_NE(CurrentStage(), stage);
+}
+
+TEST_F(PlayLoopTest, AStageWithNoTasksEndsAtOnceAndTheNextLoadsASecondLater) {
+    assets_.Write("stages/S0.json", StageJson({}));
+    assets_.Write("stages/S1.json", StageJson({"A"}));
+    StartGameplay();
+    Run(0.2);
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 0);
+    Run(1.5);
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
+    ASSERT_NE(CurrentStage(), nullptr);
+    EXPECT_EQ(CurrentStage()->taskId, 0);
+}
+
+TEST_F(PlayLoopTest, AStoredStagePastTheEndStartsTheLevelOverOnce) {
+    assets_.Write("stages/S0.json", StageJson({"A"}));
+    assets_.Write("stages/S1.json", StageJson({"A"}));
+    PlayerPrefsManager::SetLevelStage(2);
+    int loads = 0;
+    world_.Service<engine::SceneManager>().AddSceneLoadedListener([&](int) { ++loads; });
+    StartGameplay();
+    Run(0.5);
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 0);
+    EXPECT_EQ(loads, 2);  // the first start, then one reload
+    ASSERT_NE(CurrentStage(), nullptr);
+    Run(0.5);
+    EXPECT_EQ(loads, 2);
+}
+
+TEST_F(PlayLoopTest, AStageThatCannotBeLoadedIsLoggedAndNothingRuns) {
+    assets_.Write("stages/S0.json", R"({"objects": [{"id": 1, "name": "NoStageHere"}]})");
+    engine::LogCapture log;
+    StartGameplay();
+    Run(0.3);
+    EXPECT_EQ(CurrentStage(), nullptr);
+    EXPECT_TRUE(log.Contains("Failed to load stage: stages/S0"));
+    EXPECT_EQ(world_.Find("NoStageHere"), nullptr);
+}
+
+TEST_F(PlayLoopTest, ADelayedNextTaskDoesNothingOnceItsStageIsGone) {
+    assets_.Write("stages/S0.json", StageJson({"A", "A"}));
+    assets_.Write("stages/S1.json", StageJson({"A"}));
+    StartGameplay();
+    Run(0.2);
+    Stage* stage = CurrentStage();
+    ASSERT_NE(stage, nullptr);
+    stage->LoadTaskWithDelay(0.5f);
+    world_.Destroy(&stage->gameObject());
+    Run(1.0);  // must not crash or touch the destroyed stage
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 0);
+}
+
+}  // namespace
