@@ -45,12 +45,12 @@ float OutElastic(float t, float period) {
 }
 
 constexpr std::array<std::string_view, 32> kNames = {
-    "Unset",     "Linear",     "InSine",       "OutSine",   "InOutSine",  "InQuad",
-    "OutQuad",   "InOutQuad",  "InCubic",      "OutCubic",  "InOutCubic", "InQuart",
-    "OutQuart",  "InOutQuart", "InQuint",      "OutQuint",  "InOutQuint", "InExpo",
-    "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",   "InOutCirc",  "InElastic",
-    "OutElastic", "InOutElastic", "InBack",    "OutBack",   "InOutBack",  "InBounce",
-    "OutBounce", "InOutBounce",
+    "Unset",      "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",
+    "OutQuad",    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",
+    "OutQuart",   "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",
+    "OutExpo",    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",
+    "OutElastic", "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",
+    "OutBounce",  "InOutBounce",
 };
 static_assert(kNames.size() == static_cast<size_t>(Ease::InOutBounce) + 1);
 
@@ -153,7 +153,8 @@ float EvaluateEase(Ease ease, float t) {
         case Ease::OutBounce:
             return OutBounce(t);
         case Ease::InOutBounce:
-            return t < 0.5f ? 0.5f * (1 - OutBounce(1 - 2 * t)) : 0.5f * OutBounce(2 * t - 1) + 0.5f;
+            return t < 0.5f ? 0.5f * (1 - OutBounce(1 - 2 * t))
+                            : 0.5f * OutBounce(2 * t - 1) + 0.5f;
     }
     return t;
 }

@@ -27,6 +27,7 @@ std::vector<TweenManager*>& Registry() {
     return managers;
 }
 uint32_t g_nextSerial = 1;
+Ease g_defaultEase = Ease::OutQuad;
 
 // The eased value between from and to, written to the property. The end is exact: a finished
 // tween leaves its property at the very value it was given.
@@ -69,6 +70,14 @@ TweenManager* TweenManager::FromSerial(uint32_t serial) {
     return nullptr;
 }
 
+void TweenManager::SetDefaultEase(Ease ease) {
+    g_defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease;
+}
+
+Ease TweenManager::DefaultEase() {
+    return g_defaultEase;
+}
+
 // ---- Pool ----
 
 uint32_t TweenManager::Allocate() {
@@ -86,8 +95,12 @@ uint32_t TweenManager::Allocate() {
 void TweenManager::Release(uint32_t index) {
     TweenCore& c = Core(index);
     TweenExtra& x = Extra(index);
-    for (const SequenceItem& item : x.items) Release(item.child);
-    x.items.clear();  // keeps its capacity for the next sequence in this slot
+    for (uint32_t child = x.firstChild; child != kNone;) {
+        const uint32_t next = Extra(child).nextSibling;
+        Release(child);
+        child = next;
+    }
+    x.firstChild = x.lastChild = x.nextSibling = x.prevSibling = kNone;
     if (x.destroyScratch) x.destroyScratch(c.scratch);
     x.destroyScratch = nullptr;
     x.onComplete.Reset();
@@ -102,16 +115,25 @@ void TweenManager::Release(uint32_t index) {
 }
 
 void TweenManager::Retire(uint32_t index) {
-    Core(index).life = Life::Dead;
+    MarkDead(index);
     StopCallbacks(index);
     sweepNeeded_ = true;
+}
+
+void TweenManager::MarkDead(uint32_t index) {
+    // The children of a sequence die with it, so their handles read as gone at once; their
+    // slots go back to the pool with the sequence's.
+    Core(index).life = Life::Dead;
+    for (uint32_t child = Extra(index).firstChild; child != kNone; child = Extra(child).nextSibling)
+        MarkDead(child);
 }
 
 void TweenManager::StopCallbacks(uint32_t index) {
     // Children stop too, even in the middle of their own callbacks.
     TweenExtra& x = Extra(index);
     ++x.serial;
-    for (const SequenceItem& item : x.items) StopCallbacks(item.child);
+    for (uint32_t child = x.firstChild; child != kNone; child = Extra(child).nextSibling)
+        StopCallbacks(child);
 }
 
 void TweenManager::Sweep() {
@@ -120,11 +142,13 @@ void TweenManager::Sweep() {
     for (size_t r = 0; r < active_.size(); ++r) {
         const uint32_t index = active_[r];
         TweenCore& c = Core(index);
+        // A tween that joined a sequence is played, and freed, by its sequence; one already
+        // freed with its sequence earlier in this pass reads as Free.
+        if (c.life == Life::Free || (c.flags & kNested)) continue;
         if (c.life == Life::Dead) {
             Release(index);
             continue;
         }
-        if (c.life == Life::Free || (c.flags & kNested)) continue;
         active_[kept++] = index;
     }
     active_.resize(kept);
@@ -186,6 +210,8 @@ uint32_t TweenManager::CreateValue(ObjectId target, bool boundTarget, const Plug
     x.id = {};
     x.plugin = &plugin;
     x.destroyScratch = nullptr;
+    x.firstChild = x.lastChild = x.nextSibling = x.prevSibling = kNone;
+    x.itemStart = x.itemSpan = 0;
     if (inUpdate_ && carry_ > 0) {
         x.carry = carry_;
         if (carryUnscaled_) x.flags |= kCarryUnscaled;
@@ -209,7 +235,9 @@ uint32_t TweenManager::CreateSequence(ObjectId owner) {
 
 // ---- Options ----
 
-void TweenManager::SetEase(uint32_t index, Ease ease) { Core(index).ease = ease; }
+void TweenManager::SetEase(uint32_t index, Ease ease) {
+    Core(index).ease = ease == Ease::Unset ? g_defaultEase : ease;
+}
 
 void TweenManager::SetLoops(uint32_t index, int loops, LoopType type) {
     TweenCore& c = Core(index);
@@ -269,7 +297,7 @@ void TweenManager::SetTarget(uint32_t index, ObjectId target) {
 void TweenManager::From(uint32_t index, bool relative) {
     TweenCore& c = Core(index);
     TweenExtra& x = Extra(index);
-    if ((c.flags & (kStarted | kSequence)) || !x.plugin || !x.plugin->read) {
+    if ((c.flags & (kStarted | kSequence | kNested)) || !x.plugin || !x.plugin->read) {
         Log::Warning("Tween: From applies to a value tween that has not started");
         return;
     }
@@ -328,7 +356,7 @@ void TweenManager::Complete(uint32_t index) {
             std::min<int64_t>(x.loopIndex + 1, std::numeric_limits<int32_t>::max()));
     ++x.serial;  // callbacks of a step in progress stop short
     const double end = x.delay + static_cast<double>(x.loops) * c.duration;
-    Seek(index, std::max(end, TotalOf(index)), SeekMode::Play, target);
+    Seek(index, std::max(end, TotalOf(index)), SeekMode::Complete, target);
     if (c.life == Life::Active || c.life == Life::Finishing) Retire(index);
 }
 
@@ -395,7 +423,9 @@ int TweenManager::ActiveCount() const {
     return n;
 }
 
-double TweenManager::Elapsed(uint32_t index) { return TotalOf(index); }
+double TweenManager::Elapsed(uint32_t index) {
+    return TotalOf(index);
+}
 
 double TweenManager::FullDuration(uint32_t index) {
     return Extra(index).loops < 0 ? -1.0 : SpanOf(index);
@@ -405,6 +435,10 @@ double TweenManager::FullDuration(uint32_t index) {
 
 bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, Placement placement,
                                  double at) {
+    if (child == kNone) {
+        Log::Warning("Tween: only a live tween of the same world can join a sequence");
+        return false;
+    }
     TweenCore& sc = Core(sequence);
     TweenExtra& sx = Extra(sequence);
     TweenCore& cc = Core(child);
@@ -434,10 +468,8 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, Placement pl
     sx.cursor = start;
     sc.duration = static_cast<float>(std::max<double>(sc.duration, start + span));
     sc.invDuration = sc.duration > 0 ? 1.0f / sc.duration : 0.0f;
-    auto pos = std::upper_bound(
-        sx.items.begin(), sx.items.end(), start,
-        [](double s, const SequenceItem& item) { return s < item.start; });
-    sx.items.insert(pos, SequenceItem{child, start, span});
+    cx.itemSpan = span;
+    InsertChild(sequence, child, start);
 
     cc.flags = static_cast<uint8_t>((cc.flags | kNested) & ~(kSlowStep | kPaused));
     cx.parent = sequence;
@@ -446,6 +478,25 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, Placement pl
     if (!sc.target && cc.target) sc.target = cc.target;  // the sequence dies with what it moves
     sweepNeeded_ = true;
     return true;
+}
+
+void TweenManager::InsertChild(uint32_t sequence, uint32_t child, double start) {
+    // After every item that starts no later, so items at one time keep the order they came in.
+    TweenExtra& sx = Extra(sequence);
+    TweenExtra& cx = Extra(child);
+    cx.itemStart = start;
+    uint32_t before = sx.lastChild;
+    while (before != kNone && Extra(before).itemStart > start) before = Extra(before).prevSibling;
+    cx.prevSibling = before;
+    cx.nextSibling = before == kNone ? sx.firstChild : Extra(before).nextSibling;
+    if (before == kNone)
+        sx.firstChild = child;
+    else
+        Extra(before).nextSibling = child;
+    if (cx.nextSibling == kNone)
+        sx.lastChild = child;
+    else
+        Extra(cx.nextSibling).prevSibling = child;
 }
 
 void TweenManager::AppendInterval(uint32_t sequence, float seconds) {
@@ -630,20 +681,25 @@ void TweenManager::SeekValue(uint32_t index, double total, SeekMode mode, Object
         if (finished) completed = x.loops;
     }
     const int64_t loop = finished ? completed - 1 : completed;
-    const double local = finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
+    const double local =
+        finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
     const int64_t previousCompleted = x.completedLoops;
     SetLoop(index, loop);
     c.local = local;
     x.completedLoops = completed;
     Apply(c, target, duration > 0 ? static_cast<float>(local / duration) : 1.0f);
 
-    if (mode != SeekMode::Play || !forward) return;
+    if ((mode != SeekMode::Play && mode != SeekMode::Complete) || !forward) return;
     const bool topLevel = !(c.flags & kNested);
     if (finished && topLevel) c.life = Life::Finishing;
     if ((c.flags & kHasOnUpdate) && x.onUpdate && !Invoke(index, x.onUpdate, 0)) return;
     if (x.onStepComplete) {
-        const int64_t last = std::min(completed, previousCompleted + kMaxLoopsPerStep);
-        for (int64_t k = previousCompleted + 1; k <= last; ++k)
+        // Completing from outside reports the last loop only, not every loop it skipped.
+        const int64_t first = mode == SeekMode::Complete
+                                  ? std::max(previousCompleted + 1, completed)
+                                  : previousCompleted + 1;
+        const int64_t last = std::min(completed, first + kMaxLoopsPerStep - 1);
+        for (int64_t k = first; k <= last; ++k)
             if (!Invoke(index, x.onStepComplete, t - static_cast<double>(k) * duration)) return;
     }
     if (finished && previousCompleted < completed && x.onComplete &&
@@ -667,7 +723,9 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
     TweenExtra& x = Extra(index);
     const double previous = TotalOf(index);
     const bool forward = mode != SeekMode::Rewind && total >= previous;
-    const bool fire = mode == SeekMode::Play && forward;
+    const bool fire = (mode == SeekMode::Play || mode == SeekMode::Complete) && forward;
+    // Completing from outside plays the last loop with its callbacks and skips the ones before.
+    const bool fireBetween = fire && mode != SeekMode::Complete;
     const double t = total - x.delay;
     if (x.parent != kNone) x.lastTotal = total;
 
@@ -699,7 +757,8 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
         if (finished) completed = x.loops;
     }
     const int64_t loop = finished ? completed - 1 : completed;
-    const double local = finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
+    const double local =
+        finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
 
     if (!forward) {
         x.loopIndex = loop;
@@ -718,9 +777,9 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
     }
     while (x.loopIndex < loop) {
         const int64_t current = x.loopIndex;
-        if (!DriveChildren(index, MapSequenceTime(index, current, duration), fire)) return;
+        if (!DriveChildren(index, MapSequenceTime(index, current, duration), fireBetween)) return;
         x.completedLoops = current + 1;
-        if (fire && x.onStepComplete &&
+        if (fireBetween && x.onStepComplete &&
             !Invoke(index, x.onStepComplete, t - static_cast<double>(current + 1) * duration))
             return;
         x.loopIndex = current + 1;
@@ -758,29 +817,27 @@ bool TweenManager::DriveChildren(uint32_t sequence, double playhead, bool fire) 
     if (playhead >= previous) {
         // Forward in start order: a later step on the same property is written last, and a
         // step that starts this frame reads the value the step before it just finished with.
-        for (size_t k = 0; k < x.items.size(); ++k) {
-            const SequenceItem item = x.items[k];
-            if (playhead < item.start) break;
-            TweenExtra& cx = Extra(item.child);
+        for (uint32_t child = x.firstChild; child != kNone; child = Extra(child).nextSibling) {
+            TweenExtra& cx = Extra(child);
+            if (playhead < cx.itemStart) break;
             if (cx.flags & kLost) continue;
-            const double local = std::clamp(playhead - item.start, 0.0, item.span);
+            const double local = std::clamp(playhead - cx.itemStart, 0.0, cx.itemSpan);
             if ((cx.flags & kReached) && cx.lastTotal == local) continue;
             Object* target;
-            if (!resolve(item.child, target)) continue;
+            if (!resolve(child, target)) continue;
             cx.flags |= kReached;
-            Seek(item.child, local, fire ? SeekMode::Play : SeekMode::Scrub, target);
+            Seek(child, local, fire ? SeekMode::Play : SeekMode::Scrub, target);
             if (x.serial != serial || Core(sequence).life == Life::Dead) return false;
         }
     } else {
-        for (size_t k = x.items.size(); k-- > 0;) {
-            const SequenceItem item = x.items[k];
-            TweenExtra& cx = Extra(item.child);
+        for (uint32_t child = x.lastChild; child != kNone; child = Extra(child).prevSibling) {
+            TweenExtra& cx = Extra(child);
             if (!(cx.flags & kReached) || (cx.flags & kLost)) continue;
-            const double local = std::clamp(playhead - item.start, 0.0, item.span);
+            const double local = std::clamp(playhead - cx.itemStart, 0.0, cx.itemSpan);
             if (cx.lastTotal == local) continue;
             Object* target;
-            if (!resolve(item.child, target)) continue;
-            Seek(item.child, local, SeekMode::Scrub, target);
+            if (!resolve(child, target)) continue;
+            Seek(child, local, SeekMode::Scrub, target);
         }
     }
     return true;
@@ -789,8 +846,7 @@ bool TweenManager::DriveChildren(uint32_t sequence, double playhead, bool fire) 
 void TweenManager::Rewind(uint32_t sequence) {
     TweenExtra& x = Extra(sequence);
     // Back to front, so the earliest step on a property has the last word: its start value.
-    for (size_t k = x.items.size(); k-- > 0;) {
-        const uint32_t child = x.items[k].child;
+    for (uint32_t child = x.lastChild; child != kNone; child = Extra(child).prevSibling) {
         TweenExtra& cx = Extra(child);
         if (!(cx.flags & kReached) || (cx.flags & kLost)) continue;
         Object* target = ResolveTarget(child);
@@ -813,7 +869,8 @@ void TweenManager::Rearm(uint32_t index) {
     c.local = -static_cast<double>(x.delay);
     x.lastTotal = 0;
     if (c.flags & kSequence) {
-        for (const SequenceItem& item : x.items) Rearm(item.child);
+        for (uint32_t child = x.firstChild; child != kNone; child = Extra(child).nextSibling)
+            Rearm(child);
         x.playhead = 0;
     }
 }

@@ -50,13 +50,13 @@ enum class Life : uint8_t {
 // Flags kept next to the per-frame data.
 enum CoreFlag : uint8_t {
     kUnscaled = 1 << 0,
-    kStarted = 1 << 1,    // the start value was read (the delay is over, or From() ran)
-    kBackward = 1 << 2,   // playing the back half of a Yoyo loop
+    kStarted = 1 << 1,   // the start value was read (the delay is over, or From() ran)
+    kBackward = 1 << 2,  // playing the back half of a Yoyo loop
     kPaused = 1 << 3,
-    kNested = 1 << 4,     // driven by a sequence, not by the update
+    kNested = 1 << 4,  // driven by a sequence, not by the update
     kHasOnUpdate = 1 << 5,
     kSequence = 1 << 6,
-    kSlowStep = 1 << 7,   // take the general step next frame (pending carried-over time)
+    kSlowStep = 1 << 7,  // take the general step next frame (pending carried-over time)
 };
 
 // Flags used off the per-frame path.
@@ -67,12 +67,6 @@ enum ExtraFlag : uint8_t {
     kLost = 1 << 3,         // a sequence child whose target was destroyed
     kBoundTarget = 1 << 4,  // the target is the animated object: SetTarget may not change it
     kCarryUnscaled = 1 << 5,
-};
-
-struct SequenceItem {
-    uint32_t child;
-    double start;
-    double span;  // delay plus every loop of the child
 };
 
 }  // namespace tween_detail
@@ -106,11 +100,19 @@ struct TweenExtra {
     LoopType loopType = LoopType::Restart;
     uint8_t flags = 0;
     uint32_t parent = tween_detail::kNone;
-    uint32_t serial = 0;  // changes when the tween is killed or completed from outside
-    double carry = 0;     // time handed over from the tween whose callback made this one
-    double lastTotal = 0; // as a sequence child: the time it was last moved to
-    double playhead = 0;  // as a sequence: where its children were last driven to
-    double cursor = 0;    // as a sequence: where the last item went in, for Join
+    uint32_t serial = 0;   // changes when the tween is killed or completed from outside
+    double carry = 0;      // time handed over from the tween whose callback made this one
+    double lastTotal = 0;  // as a sequence child: the time it was last moved to
+    double playhead = 0;   // as a sequence: where its children were last driven to
+    double cursor = 0;     // as a sequence: where the last item went in, for Join
+    // A sequence's items are its children in a list through their slots, sorted by start
+    // time, so filling a sequence never allocates.
+    uint32_t firstChild = tween_detail::kNone;
+    uint32_t lastChild = tween_detail::kNone;
+    uint32_t nextSibling = tween_detail::kNone;
+    uint32_t prevSibling = tween_detail::kNone;
+    double itemStart = 0;  // as a sequence child: where it starts on the parent's timeline
+    double itemSpan = 0;   // its delay plus every loop
     TweenId id;
     const tween_detail::Plugin* plugin = nullptr;
     void (*destroyScratch)(void*) = nullptr;
@@ -120,14 +122,13 @@ struct TweenExtra {
     tween_detail::Callback onStepComplete;
     tween_detail::Callback onUpdate;
     tween_detail::Getter getter;
-    std::vector<tween_detail::SequenceItem> items;  // kept sorted by start time
 };
 
 // Runs every tween of one world, after the frame's routines. Tweens live in a pool of stable
 // slots addressed by index and generation, so handles and callbacks never dangle and a
 // warmed-up pool makes and plays tweens without touching the heap.
 class TweenManager final : public WorldService {
-public:
+  public:
     explicit TweenManager(World& world);
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
@@ -135,6 +136,10 @@ public:
 
     // The manager behind a handle's serial, or null once it is gone with its world.
     static TweenManager* FromSerial(uint32_t serial);
+
+    // The ease of tweens that name none, one setting for every world. Unset restores OutQuad.
+    static void SetDefaultEase(Ease ease);
+    static Ease DefaultEase();
     uint32_t serial() const { return serial_; }
     World& world() const { return world_; }
 
@@ -144,7 +149,9 @@ public:
     uint32_t CreateDelayedCall(ObjectId owner, float seconds, bool unscaled);
     uint32_t CreateSequence(ObjectId owner);
 
-    TweenCore& Core(uint32_t index) { return chunks_[index >> kChunkShift]->core[index & kChunkMask]; }
+    TweenCore& Core(uint32_t index) {
+        return chunks_[index >> kChunkShift]->core[index & kChunkMask];
+    }
     TweenExtra& Extra(uint32_t index) {
         return chunks_[index >> kChunkShift]->extra[index & kChunkMask];
     }
@@ -167,7 +174,8 @@ public:
     void Complete(uint32_t index);
     void SetPaused(uint32_t index, bool paused);
 
-    // Sequence contents. The child must be a fresh top-level tween of this manager.
+    // Sequence contents. The child must be a fresh top-level tween of this manager (kNone
+    // stands for a tween of another world, refused with a log line).
     enum class Placement { Append, Join, Insert };
     bool AddToSequence(uint32_t sequence, uint32_t child, Placement placement, double at);
     void AppendInterval(uint32_t sequence, float seconds);
@@ -188,7 +196,7 @@ public:
     // One tween step: called by the world after routines; public for benchmarks.
     void Update(double scaledDelta, double unscaledDelta);
 
-private:
+  private:
     static constexpr uint32_t kChunkShift = 10;
     static constexpr uint32_t kChunkSize = 1u << kChunkShift;
     static constexpr uint32_t kChunkMask = kChunkSize - 1;
@@ -196,7 +204,9 @@ private:
         TweenCore core[kChunkSize];
         TweenExtra extra[kChunkSize];
     };
-    enum class SeekMode { Play, Scrub, Rewind };
+    // Play fires callbacks on the way; Complete too, but skips the loops between here and the
+    // last one, so OnStepComplete fires once; Scrub and Rewind only move values.
+    enum class SeekMode { Play, Complete, Scrub, Rewind };
 
     const TweenCore& Core(uint32_t index) const {
         return chunks_[index >> kChunkShift]->core[index & kChunkMask];
@@ -208,6 +218,8 @@ private:
     uint32_t Allocate();
     void Release(uint32_t index);
     void Retire(uint32_t index);
+    void MarkDead(uint32_t index);
+    void InsertChild(uint32_t sequence, uint32_t child, double start);
     void StopCallbacks(uint32_t index);
     void Sweep();
     bool IsTopLevelAlive(uint32_t index) const;
