@@ -71,23 +71,23 @@ class TweenHandle {
 
     template <typename F>
     Self& OnComplete(F&& callback) {
-        if (TweenManager* m = Live()) m->Extra(index_).onComplete.Assign(std::forward<F>(callback));
+        if (TweenManager* m = Live())
+            m->SetCallback(index_, TweenManager::CallbackKind::Complete, std::forward<F>(callback));
         return self();
     }
     // After each loop, the last included.
     template <typename F>
     Self& OnStepComplete(F&& callback) {
         if (TweenManager* m = Live())
-            m->Extra(index_).onStepComplete.Assign(std::forward<F>(callback));
+            m->SetCallback(index_, TweenManager::CallbackKind::StepComplete,
+                           std::forward<F>(callback));
         return self();
     }
     // After every step that moved the tween.
     template <typename F>
     Self& OnUpdate(F&& callback) {
-        if (TweenManager* m = Live()) {
-            m->Extra(index_).onUpdate.Assign(std::forward<F>(callback));
-            m->MarkHasOnUpdate(index_);
-        }
+        if (TweenManager* m = Live())
+            m->SetCallback(index_, TweenManager::CallbackKind::Update, std::forward<F>(callback));
         return self();
     }
 
@@ -212,7 +212,8 @@ class Sequence : public TweenHandle<Sequence> {
         if (TweenManager* m = Live()) {
             const uint32_t child = m->AddCallback(index_, placement, at);
             if (child != tween_detail::kNone)
-                m->Extra(child).onComplete.Assign(std::forward<F>(callback));
+                m->SetCallback(child, TweenManager::CallbackKind::Complete,
+                               std::forward<F>(callback));
         }
         return *this;
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/tween/ease_curves.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ constexpr double kTimeEpsilon = 1e-6;
 // A tiny loop on a long frame could pass thousands of loop ends at once; that many step
 // callbacks in one frame would help nobody.
 constexpr int64_t kMaxLoopsPerStep = 1000;
+// Flags that take a tween off the update's quick path; of them a quick tween has kStarted.
+constexpr uint8_t kHotMask = kStarted | kSequence | kSlowStep | kPaused | kNested;
 
 void WriteNothing(TweenCore&, Object*, const float*) {}
 const Plugin kNoValue{0, nullptr, &WriteNothing, nullptr};
@@ -29,18 +32,29 @@ std::vector<TweenManager*>& Registry() {
 uint32_t g_nextSerial = 1;
 Ease g_defaultEase = Ease::OutQuad;
 
-// The eased value between from and to, written to the property. The end is exact: a finished
-// tween leaves its property at the very value it was given.
-inline void Apply(TweenCore& c, Object* target, float progress) {
-    if (c.components == 0) return;
-    const float p = (c.flags & kBackward) ? 1.0f - progress : progress;
-    const float e = EvaluateEase(c.ease, p);
+// The eased value between from and to, written to the property. Without branches on the
+// direction: tweens of different phases sit side by side in the pool, and a mispredicted branch
+// costs more than the arithmetic.
+[[gnu::always_inline]] inline float EasedProgress(const TweenCore& c, float progress) {
+    const float back = static_cast<float>((c.flags & kBackward) != 0);
+    return ease_detail::EaseCurve(c.ease, progress + back * (1.0f - 2.0f * progress));
+}
+
+// Inside a loop: a plain blend of all four lanes at once.
+[[gnu::always_inline]] inline void ApplyBetween(TweenCore& c, Object* target, float progress) {
+    const float e = EasedProgress(c, progress);
     float v[4];
-    if (e == 1.0f) {
-        for (int j = 0; j < c.components; ++j) v[j] = c.to[j];
-    } else {
-        for (int j = 0; j < c.components; ++j) v[j] = c.from[j] + (c.to[j] - c.from[j]) * e;
-    }
+    for (int j = 0; j < 4; ++j) v[j] = c.from[j] + (c.to[j] - c.from[j]) * e;
+    c.write(c, target, v);
+}
+
+// Anywhere, the ends included: a tween that reaches its end leaves the property at the very
+// value it was given.
+void Apply(TweenCore& c, Object* target, float progress) {
+    if (c.components == 0) return;
+    const float e = EasedProgress(c, progress);
+    float v[4];
+    for (int j = 0; j < 4; ++j) v[j] = e == 1.0f ? c.to[j] : c.from[j] + (c.to[j] - c.from[j]) * e;
     c.write(c, target, v);
 }
 
@@ -106,6 +120,8 @@ void TweenManager::Release(uint32_t index) {
     x.onComplete.Reset();
     x.onStepComplete.Reset();
     x.onUpdate.Reset();
+    x.callbacks = 0;
+    x.running = 0;
     x.getter.Reset();
     c.life = Life::Free;
     c.target = {};
@@ -140,7 +156,8 @@ void TweenManager::Sweep() {
     sweepNeeded_ = false;
     size_t kept = 0;
     for (size_t r = 0; r < active_.size(); ++r) {
-        const uint32_t index = active_[r];
+        const ActiveEntry entry = active_[r];
+        const uint32_t index = entry.index;
         TweenCore& c = Core(index);
         // A tween that joined a sequence is played, and freed, by its sequence; one already
         // freed with its sequence earlier in this pass reads as Free.
@@ -149,7 +166,7 @@ void TweenManager::Sweep() {
             Release(index);
             continue;
         }
-        active_[kept++] = index;
+        active_[kept++] = entry;
     }
     active_.resize(kept);
 }
@@ -217,7 +234,7 @@ uint32_t TweenManager::CreateValue(ObjectId target, bool boundTarget, const Plug
         if (carryUnscaled_) x.flags |= kCarryUnscaled;
         c.flags |= kSlowStep;
     }
-    active_.push_back(index);
+    active_.push_back({&c, index});
     return index;
 }
 
@@ -376,7 +393,7 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k];
+        const uint32_t index = active_[k].index;
         if (!IsTopLevelAlive(index) || Core(index).target != target) continue;
         Kill(index, complete);
         ++killed;
@@ -389,7 +406,7 @@ int TweenManager::KillId(TweenId id, bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k];
+        const uint32_t index = active_[k].index;
         if (!IsTopLevelAlive(index) || !(Extra(index).id == id)) continue;
         Kill(index, complete);
         ++killed;
@@ -401,7 +418,7 @@ int TweenManager::KillAll(bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k];
+        const uint32_t index = active_[k].index;
         if (!IsTopLevelAlive(index)) continue;
         Kill(index, complete);
         ++killed;
@@ -411,15 +428,15 @@ int TweenManager::KillAll(bool complete) {
 
 int TweenManager::CountTarget(ObjectId target) const {
     int n = 0;
-    for (uint32_t index : active_)
-        if (IsTopLevelAlive(index) && Core(index).target == target) ++n;
+    for (const ActiveEntry& entry : active_)
+        if (IsTopLevelAlive(entry.index) && entry.core->target == target) ++n;
     return n;
 }
 
 int TweenManager::ActiveCount() const {
     int n = 0;
-    for (uint32_t index : active_)
-        if (IsTopLevelAlive(index)) ++n;
+    for (const ActiveEntry& entry : active_)
+        if (IsTopLevelAlive(entry.index)) ++n;
     return n;
 }
 
@@ -573,7 +590,7 @@ void TweenManager::Capture(uint32_t index, Object* target) {
     std::copy(std::begin(c.to), std::end(c.to), x.baseTo);
 }
 
-bool TweenManager::Invoke(uint32_t index, Callback& callback, double carry) {
+bool TweenManager::Invoke(uint32_t index, CallbackKind kind, double carry) {
     TweenExtra& x = Extra(index);
     const uint32_t serial = x.serial;
     // The clock of the top-level tween decides what a handed-over carry means.
@@ -583,10 +600,20 @@ bool TweenManager::Invoke(uint32_t index, Callback& callback, double carry) {
     const bool savedUnscaled = carryUnscaled_;
     carry_ = std::max(0.0, carry);
     carryUnscaled_ = (Core(root).flags & kUnscaled) != 0;
-    callback();
+    // A callback may run inside itself (a step callback that completes its own tween), so the
+    // running mark is put back as it was, not cleared.
+    const auto bit = static_cast<uint8_t>(kind);
+    const uint8_t wasRunning = x.running & bit;
+    x.running |= bit;
+    CallbackOf(x, kind)();
+    x.running = static_cast<uint8_t>((x.running & ~bit) | wasRunning);
     carry_ = savedCarry;
     carryUnscaled_ = savedUnscaled;
     return x.serial == serial && Core(index).life != Life::Dead;
+}
+
+void TweenManager::RefuseRunningCallback() {
+    Log::Warning("Tween: a callback cannot replace itself while it runs");
 }
 
 void TweenManager::Update(double scaledDelta, double unscaledDelta) {
@@ -594,37 +621,50 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
     // Tweens made by callbacks during this pass start next frame, with the time they are owed.
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k];
-        TweenCore& c = Core(index);
-        if (c.life != Life::Active || (c.flags & kNested)) continue;
+        const ActiveEntry entry = active_[k];
+        TweenCore& c = *entry.core;
+        // The common case, tested at once: a started, playing, top-level value tween.
+        if (c.life != Life::Active || (c.flags & kHotMask) != kStarted) {
+            UpdateOther(entry.index, scaledDelta, unscaledDelta);
+            continue;
+        }
         Object* target = nullptr;
         if (c.target) {
             target = Object::Find(c.target);
             if (!target) {
-                Retire(index);  // its object is gone: no value, no callback
+                Retire(entry.index);  // its object is gone: no value, no callback
                 continue;
             }
         }
-        if (c.flags & kPaused) continue;
         const double dt = (c.flags & kUnscaled) ? unscaledDelta : scaledDelta;
-        // The common case: a started tween in the middle of a loop.
-        if ((c.flags & (kStarted | kSequence | kSlowStep)) == kStarted) {
-            const double local = c.local + dt;
-            if (local < static_cast<double>(c.duration) - kTimeEpsilon) {
-                c.local = local;
-                Apply(c, target, static_cast<float>(local) * c.invDuration);
-                if (c.flags & kHasOnUpdate) {
-                    TweenExtra& x = Extra(index);
-                    if (x.onUpdate) Invoke(index, x.onUpdate, 0);
-                }
-                continue;
-            }
+        const double local = c.local + dt;
+        if (local < static_cast<double>(c.duration) - kTimeEpsilon) {
+            // In the middle of a loop.
+            c.local = local;
+            if (c.components) ApplyBetween(c, target, static_cast<float>(local) * c.invDuration);
+            if (c.flags & kHasOnUpdate) Invoke(entry.index, CallbackKind::Update, 0);
+            continue;
         }
-        Step(index, dt, target);
+        Step(entry.index, dt, target);
     }
     inUpdate_ = false;
     carry_ = 0;
     if (sweepNeeded_) Sweep();
+}
+
+void TweenManager::UpdateOther(uint32_t index, double scaledDelta, double unscaledDelta) {
+    TweenCore& c = Core(index);
+    if (c.life != Life::Active || (c.flags & kNested)) return;
+    Object* target = nullptr;
+    if (c.target) {
+        target = Object::Find(c.target);
+        if (!target) {
+            Retire(index);
+            return;
+        }
+    }
+    if (c.flags & kPaused) return;
+    Step(index, (c.flags & kUnscaled) ? unscaledDelta : scaledDelta, target);
 }
 
 void TweenManager::Step(uint32_t index, double delta, Object* target) {
@@ -688,22 +728,25 @@ void TweenManager::SeekValue(uint32_t index, double total, SeekMode mode, Object
     c.local = local;
     x.completedLoops = completed;
     Apply(c, target, duration > 0 ? static_cast<float>(local / duration) : 1.0f);
+    if (c.life == Life::Dead) return;  // a setter is game code too: it may have killed the tween
 
     if ((mode != SeekMode::Play && mode != SeekMode::Complete) || !forward) return;
     const bool topLevel = !(c.flags & kNested);
     if (finished && topLevel) c.life = Life::Finishing;
-    if ((c.flags & kHasOnUpdate) && x.onUpdate && !Invoke(index, x.onUpdate, 0)) return;
-    if (x.onStepComplete) {
+    if ((c.flags & kHasOnUpdate) && !Invoke(index, CallbackKind::Update, 0)) return;
+    if (x.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) {
         // Completing from outside reports the last loop only, not every loop it skipped.
         const int64_t first = mode == SeekMode::Complete
                                   ? std::max(previousCompleted + 1, completed)
                                   : previousCompleted + 1;
         const int64_t last = std::min(completed, first + kMaxLoopsPerStep - 1);
         for (int64_t k = first; k <= last; ++k)
-            if (!Invoke(index, x.onStepComplete, t - static_cast<double>(k) * duration)) return;
+            if (!Invoke(index, CallbackKind::StepComplete, t - static_cast<double>(k) * duration))
+                return;
     }
-    if (finished && previousCompleted < completed && x.onComplete &&
-        !Invoke(index, x.onComplete, t - static_cast<double>(completed) * duration))
+    if (finished && previousCompleted < completed &&
+        (x.callbacks & static_cast<uint8_t>(CallbackKind::Complete)) &&
+        !Invoke(index, CallbackKind::Complete, t - static_cast<double>(completed) * duration))
         return;
     if (finished && topLevel) Retire(index);
 }
@@ -779,8 +822,9 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
         const int64_t current = x.loopIndex;
         if (!DriveChildren(index, MapSequenceTime(index, current, duration), fireBetween)) return;
         x.completedLoops = current + 1;
-        if (fireBetween && x.onStepComplete &&
-            !Invoke(index, x.onStepComplete, t - static_cast<double>(current + 1) * duration))
+        if (fireBetween && (x.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) &&
+            !Invoke(index, CallbackKind::StepComplete,
+                    t - static_cast<double>(current + 1) * duration))
             return;
         x.loopIndex = current + 1;
         c.local = 0;
@@ -790,11 +834,15 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
     if (!DriveChildren(index, MapSequenceTime(index, loop, local), fire)) return;
     x.completedLoops = completed;
     if (!fire) return;
-    if ((c.flags & kHasOnUpdate) && x.onUpdate && !Invoke(index, x.onUpdate, 0)) return;
+    if ((c.flags & kHasOnUpdate) && !Invoke(index, CallbackKind::Update, 0)) return;
     if (finished && previousCompleted < completed) {
         const double carry = t - static_cast<double>(completed) * duration;
-        if (x.onStepComplete && !Invoke(index, x.onStepComplete, carry)) return;
-        if (x.onComplete && !Invoke(index, x.onComplete, carry)) return;
+        if ((x.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) &&
+            !Invoke(index, CallbackKind::StepComplete, carry))
+            return;
+        if ((x.callbacks & static_cast<uint8_t>(CallbackKind::Complete)) &&
+            !Invoke(index, CallbackKind::Complete, carry))
+            return;
     }
     if (finished && topLevel) Retire(index);
 }

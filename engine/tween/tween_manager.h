@@ -91,28 +91,32 @@ struct TweenCore {
     alignas(8) unsigned char scratch[tween_detail::kScratchBytes];
 };
 
-// The rest of a tween: options, callbacks, sequence contents.
-struct TweenExtra {
+// The rest of a tween: options, callbacks, sequence contents. The callables themselves are
+// only touched when they are there to call.
+struct alignas(64) TweenExtra {
+    // The first line: what a tween reads at a loop end, and what its sequence reads to drive it.
     float delay = 0;
     int32_t loops = 1;  // -1: forever
     int64_t loopIndex = 0;
     int64_t completedLoops = 0;
     LoopType loopType = LoopType::Restart;
     uint8_t flags = 0;
+    uint8_t callbacks = 0;  // CallbackKind bits of the callbacks that are set
+    uint8_t running = 0;    // CallbackKind bits of the callbacks running right now
     uint32_t parent = tween_detail::kNone;
-    uint32_t serial = 0;   // changes when the tween is killed or completed from outside
-    double carry = 0;      // time handed over from the tween whose callback made this one
     double lastTotal = 0;  // as a sequence child: the time it was last moved to
-    double playhead = 0;   // as a sequence: where its children were last driven to
-    double cursor = 0;     // as a sequence: where the last item went in, for Join
-    // A sequence's items are its children in a list through their slots, sorted by start
-    // time, so filling a sequence never allocates.
-    uint32_t firstChild = tween_detail::kNone;
-    uint32_t lastChild = tween_detail::kNone;
-    uint32_t nextSibling = tween_detail::kNone;
-    uint32_t prevSibling = tween_detail::kNone;
     double itemStart = 0;  // as a sequence child: where it starts on the parent's timeline
     double itemSpan = 0;   // its delay plus every loop
+    // A sequence's items are its children in a list through their slots, sorted by start
+    // time, so filling a sequence never allocates.
+    uint32_t nextSibling = tween_detail::kNone;
+    uint32_t prevSibling = tween_detail::kNone;
+    uint32_t firstChild = tween_detail::kNone;
+    uint32_t lastChild = tween_detail::kNone;
+    uint32_t serial = 0;  // changes when the tween is killed or completed from outside
+    double carry = 0;     // time handed over from the tween whose callback made this one
+    double playhead = 0;  // as a sequence: where its children were last driven to
+    double cursor = 0;    // as a sequence: where the last item went in, for Join
     TweenId id;
     const tween_detail::Plugin* plugin = nullptr;
     void (*destroyScratch)(void*) = nullptr;
@@ -165,7 +169,26 @@ class TweenManager final : public WorldService {
     void SetRelative(uint32_t index, bool relative);
     void SetUnscaled(uint32_t index, bool unscaled);
     void SetTarget(uint32_t index, ObjectId target);
-    void MarkHasOnUpdate(uint32_t index) { Core(index).flags |= tween_detail::kHasOnUpdate; }
+    // Sets (or, with an empty callable, clears) a callback. A callback cannot replace itself
+    // while it runs (that would destroy the code being run): that is refused with a log line.
+    enum class CallbackKind : uint8_t { Complete = 1, StepComplete = 2, Update = 4 };
+    template <typename F>
+    void SetCallback(uint32_t index, CallbackKind kind, F&& callback) {
+        TweenExtra& x = Extra(index);
+        const auto bit = static_cast<uint8_t>(kind);
+        if (x.running & bit) {
+            RefuseRunningCallback();
+            return;
+        }
+        tween_detail::Callback& slot = CallbackOf(x, kind);
+        slot.Assign(std::forward<F>(callback));
+        x.callbacks = static_cast<uint8_t>(slot ? x.callbacks | bit : x.callbacks & ~bit);
+        if (kind == CallbackKind::Update) {
+            TweenCore& c = Core(index);
+            c.flags = static_cast<uint8_t>(slot ? c.flags | tween_detail::kHasOnUpdate
+                                                : c.flags & ~tween_detail::kHasOnUpdate);
+        }
+    }
     // Starts at `end` and goes back to the current value; the start is shown at once.
     void From(uint32_t index, bool relative);
 
@@ -225,6 +248,7 @@ class TweenManager final : public WorldService {
     bool IsTopLevelAlive(uint32_t index) const;
     bool NotStartedYet(uint32_t index);
 
+    void UpdateOther(uint32_t index, double scaledDelta, double unscaledDelta);
     void Step(uint32_t index, double delta, Object* target);
     void Seek(uint32_t index, double total, SeekMode mode, Object* target);
     void SeekValue(uint32_t index, double total, SeekMode mode, Object* target);
@@ -237,7 +261,13 @@ class TweenManager final : public WorldService {
     double SpanOf(uint32_t index);
     void SetLoop(uint32_t index, int64_t loop);
     void Capture(uint32_t index, Object* target);
-    bool Invoke(uint32_t index, tween_detail::Callback& callback, double carry);
+    bool Invoke(uint32_t index, CallbackKind kind, double carry);
+    static tween_detail::Callback& CallbackOf(TweenExtra& x, CallbackKind kind) {
+        return kind == CallbackKind::Complete       ? x.onComplete
+               : kind == CallbackKind::StepComplete ? x.onStepComplete
+                                                    : x.onUpdate;
+    }
+    static void RefuseRunningCallback();
     Object* ResolveTarget(uint32_t index);
 
     World& world_;
@@ -245,7 +275,13 @@ class TweenManager final : public WorldService {
     int hookId_ = 0;
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> active_;  // top-level tweens in creation order
+    // Top-level tweens in creation order. The record's address rides along, so the update
+    // reaches it without going through the chunk table.
+    struct ActiveEntry {
+        TweenCore* core;
+        uint32_t index;
+    };
+    std::vector<ActiveEntry> active_;
     bool sweepNeeded_ = false;
     // Time handed to tweens made inside a callback of the update: how far past its moment the
     // callback came, so a chain of tweens keeps exact time whatever the frame length.

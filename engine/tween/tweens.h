@@ -197,7 +197,7 @@ template <typename F>
 Tween DelayedCall(const Object* owner, float seconds, F&& callback, bool unscaled = true) {
     TweenManager& m = ManagerFor(owner);
     const uint32_t index = m.CreateDelayedCall(owner ? owner->Id() : ObjectId{}, seconds, unscaled);
-    m.Extra(index).onComplete.Assign(std::forward<F>(callback));
+    m.SetCallback(index, TweenManager::CallbackKind::Complete, std::forward<F>(callback));
     return Tween::FromSlot(m, index);
 }
 

@@ -389,6 +389,38 @@ TEST_F(TweenTest, CompletingOrKillingItselfInsideACallbackFiresNothingTwice) {
     EXPECT_EQ(completesU, 0);
 }
 
+TEST_F(TweenTest, SetterKillingItsOwnTweenEndsItThere) {
+    float value = 0;
+    bool completed = false;
+    Tween tween;
+    tween = Tweens::To([&] { return value; },
+                       [&](float v) {
+                           value = v;
+                           if (v >= 1) tween.Kill();  // game code reacting to the end value
+                       },
+                       1.0f, 0.5f)
+                .OnComplete([&] { completed = true; });
+    Frames(2, 0.25);
+    EXPECT_EQ(value, 1);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(tween.IsActive());
+
+    // Replacing a callback from inside itself is refused rather than destroying running code.
+    LogCapture log;
+    int first = 0, second = 0;
+    Tween self;
+    self = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 2.0f, 0.25f)
+               .SetLoops(3)
+               .OnStepComplete([&] {
+                   ++first;
+                   self.OnStepComplete([&] { ++second; });
+               });
+    Frames(3, 0.25);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(log.Contains("cannot replace itself"));
+}
+
 TEST_F(TweenTest, ManyTweensMadeInsideACallbackGrowThePoolSafely) {
     Transform& t = NewTransform();
     std::vector<Transform*> spawned;
