@@ -30,6 +30,7 @@ std::vector<TweenManager*>& Registry() {
     return managers;
 }
 uint32_t g_nextSerial = 1;
+TweenManager* g_lastUsed = nullptr;  // cleared when that manager goes
 Ease g_defaultEase = Ease::OutQuad;
 
 // The eased value between from and to, written to the property. Without branches on the
@@ -70,12 +71,24 @@ TweenManager::TweenManager(World& world) : world_(world), serial_(g_nextSerial++
 TweenManager::~TweenManager() {
     world_.RemoveHook(hookId_);
     std::erase(Registry(), this);
+    if (g_lastUsed == this) g_lastUsed = nullptr;
     for (size_t chunk = 0; chunk < chunks_.size(); ++chunk)
         for (uint32_t k = 0; k < kChunkSize; ++k) {
             TweenExtra& x = chunks_[chunk]->extra[k];
             if (x.destroyScratch) x.destroyScratch(chunks_[chunk]->core[k].scratch);
             x.destroyScratch = nullptr;
         }
+}
+
+TweenManager& TweenManager::Of(World& world) {
+    if (g_lastUsed && &g_lastUsed->world_ == &world) return *g_lastUsed;
+    g_lastUsed = &world.Service<TweenManager>();
+    return *g_lastUsed;
+}
+
+TweenManager* TweenManager::FindIn(World& world) {
+    if (g_lastUsed && &g_lastUsed->world_ == &world) return g_lastUsed;
+    return world.FindService<TweenManager>();
 }
 
 TweenManager* TweenManager::FromSerial(uint32_t serial) {

@@ -138,6 +138,11 @@ class TweenManager final : public WorldService {
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    // The manager of a world, made on first use. Tweens are made in bursts in one world, so
+    // the last answer is kept: the world's service table is a hash lookup by type.
+    static TweenManager& Of(World& world);
+    static TweenManager* FindIn(World& world);
+
     // The manager behind a handle's serial, or null once it is gone with its world.
     static TweenManager* FromSerial(uint32_t serial);
 

@@ -26,7 +26,7 @@ World* WorldOf(const Object* object) {
 // nothing to kill, and an OnDestroy running while its world shuts down must not make one.
 TweenManager* ExistingManagerFor(const Object* object) {
     World* world = WorldOf(object);
-    return world ? world->FindService<TweenManager>() : nullptr;
+    return world ? TweenManager::FindIn(*world) : nullptr;
 }
 
 // ---- Positions and scales: plain properties of the game object's transform ----
@@ -172,11 +172,11 @@ Ease DefaultEase() {
 TweenManager& ManagerFor(const Object* object) {
     if (!object) return CurrentManager();
     World* world = WorldOf(object);
-    return world ? world->Service<TweenManager>() : CurrentManager();
+    return world ? TweenManager::Of(*world) : CurrentManager();
 }
 
 TweenManager& CurrentManager() {
-    return World::Current().Service<TweenManager>();
+    return TweenManager::Of(World::Current());
 }
 
 Tween Make(const Object& target, const Plugin& plugin, const float* end, float duration) {
