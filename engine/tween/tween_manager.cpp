@@ -240,7 +240,7 @@ uint32_t TweenManager::CreateValue(ObjectId target, bool boundTarget, const Plug
     x.id = {};
     x.plugin = &plugin;
     x.destroyScratch = nullptr;
-    x.firstChild = x.lastChild = x.nextSibling = x.prevSibling = kNone;
+    x.firstChild = x.lastChild = x.nextSibling = x.prevSibling = x.resume = kNone;
     x.itemStart = x.itemSpan = 0;
     if (inUpdate_ && carry_ > 0) {
         x.carry = carry_;
@@ -527,6 +527,7 @@ void TweenManager::InsertChild(uint32_t sequence, uint32_t child, double start) 
         sx.lastChild = child;
     else
         Extra(cx.nextSibling).prevSibling = child;
+    sx.resume = sx.firstChild;
 }
 
 void TweenManager::AppendInterval(uint32_t sequence, float seconds) {
@@ -878,11 +879,15 @@ bool TweenManager::DriveChildren(uint32_t sequence, double playhead, bool fire) 
     if (playhead >= previous) {
         // Forward in start order: a later step on the same property is written last, and a
         // step that starts this frame reads the value the step before it just finished with.
-        for (uint32_t child = x.firstChild; child != kNone; child = Extra(child).nextSibling) {
+        bool settledSoFar = true;
+        for (uint32_t child = x.resume; child != kNone; child = Extra(child).nextSibling) {
             TweenExtra& cx = Extra(child);
             if (playhead < cx.itemStart) break;
-            if (cx.flags & kLost) continue;
             const double local = std::clamp(playhead - cx.itemStart, 0.0, cx.itemSpan);
+            // Played to its end (or gone with its object): it stays so for the rest of the loop.
+            settledSoFar = settledSoFar && ((cx.flags & kLost) || local >= cx.itemSpan);
+            if (settledSoFar) x.resume = cx.nextSibling;
+            if (cx.flags & kLost) continue;
             if ((cx.flags & kReached) && cx.lastTotal == local) continue;
             Object* target;
             if (!resolve(child, target)) continue;
@@ -891,6 +896,7 @@ bool TweenManager::DriveChildren(uint32_t sequence, double playhead, bool fire) 
             if (x.serial != serial || Core(sequence).life == Life::Dead) return false;
         }
     } else {
+        x.resume = x.firstChild;
         for (uint32_t child = x.lastChild; child != kNone; child = Extra(child).prevSibling) {
             TweenExtra& cx = Extra(child);
             if (!(cx.flags & kReached) || (cx.flags & kLost)) continue;
@@ -919,6 +925,7 @@ void TweenManager::Rewind(uint32_t sequence) {
         Rearm(child);
     }
     x.playhead = 0;
+    x.resume = x.firstChild;
 }
 
 void TweenManager::Rearm(uint32_t index) {
@@ -933,6 +940,7 @@ void TweenManager::Rearm(uint32_t index) {
         for (uint32_t child = x.firstChild; child != kNone; child = Extra(child).nextSibling)
             Rearm(child);
         x.playhead = 0;
+        x.resume = x.firstChild;
     }
 }
 

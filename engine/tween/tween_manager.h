@@ -113,6 +113,9 @@ struct alignas(64) TweenExtra {
     uint32_t prevSibling = tween_detail::kNone;
     uint32_t firstChild = tween_detail::kNone;
     uint32_t lastChild = tween_detail::kNone;
+    // As a sequence: the first child not yet played to its end in this loop. The ones before
+    // it need no visit until the sequence goes round or back.
+    uint32_t resume = tween_detail::kNone;
     uint32_t serial = 0;  // changes when the tween is killed or completed from outside
     double carry = 0;     // time handed over from the tween whose callback made this one
     double playhead = 0;  // as a sequence: where its children were last driven to
