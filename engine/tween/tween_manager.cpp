@@ -900,9 +900,17 @@ bool TweenManager::DriveChildren(uint32_t sequence, double playhead, bool fire) 
         for (uint32_t child = x.lastChild; child != kNone; child = Extra(child).prevSibling) {
             TweenExtra& cx = Extra(child);
             if (!(cx.flags & kReached) || (cx.flags & kLost)) continue;
+            Object* target;
+            if (playhead < cx.itemStart) {
+                // Back before its start: it is as if never reached, so it plays (and calls
+                // back) again when the playhead next comes forward over it.
+                if (!resolve(child, target)) continue;
+                Seek(child, 0, SeekMode::Rewind, target);
+                Rearm(child);
+                continue;
+            }
             const double local = std::clamp(playhead - cx.itemStart, 0.0, cx.itemSpan);
             if (cx.lastTotal == local) continue;
-            Object* target;
             if (!resolve(child, target)) continue;
             Seek(child, local, SeekMode::Scrub, target);
         }

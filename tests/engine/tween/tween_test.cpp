@@ -88,7 +88,7 @@ TEST_F(SequenceTest, LoopsRestartAndYoyoTheWholeTimeline) {
         .Append(Tweens::LocalMoveX(yoyo, 1, 0.5f))
         .AppendCallback([&] { ++yoyoCalls; })
         .Append(Tweens::LocalMoveY(yoyo, 1, 0.5f))
-        .SetLoops(2, LoopType::Yoyo);
+        .SetLoops(3, LoopType::Yoyo);
 
     Frames(5, 0.25);                                         // 1.25: a quarter into the second loop
     EXPECT_EQ(restart.localPosition(), (Vec3{0.5f, 0, 0}));  // both steps started over
@@ -97,8 +97,12 @@ TEST_F(SequenceTest, LoopsRestartAndYoyoTheWholeTimeline) {
     EXPECT_EQ(restartSteps, 1);
     Frames(3, 0.25);  // 2.0: the yoyo is back at its start
     EXPECT_EQ(yoyo.localPosition(), (Vec3{0, 0, 0}));
-    EXPECT_EQ(yoyoCalls, 1);  // callbacks fire going forward only
-    Frames(4, 0.25);
+    EXPECT_EQ(yoyoCalls, 1);  // callbacks fire going forward only, each time
+    Frames(2, 0.25);          // 2.5: forward again, past the callback
+    EXPECT_EQ(yoyo.localPosition(), (Vec3{1, 0, 0}));
+    EXPECT_EQ(yoyoCalls, 2);
+    Frames(2, 0.25);
+    EXPECT_EQ(yoyo.localPosition(), (Vec3{1, 1, 0}));
     EXPECT_EQ(restart.localPosition(), (Vec3{1, 1, 0}));
     EXPECT_EQ(restartCalls, 3);
     EXPECT_EQ(restartSteps, 3);
