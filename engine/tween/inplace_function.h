@@ -17,15 +17,15 @@ class InplaceFunction;
 // assigned in place.
 template <typename R, typename... Args, size_t Capacity>
 class InplaceFunction<R(Args...), Capacity> {
-public:
+  public:
     InplaceFunction() = default;
     ~InplaceFunction() { Reset(); }
     InplaceFunction(const InplaceFunction&) = delete;
     InplaceFunction& operator=(const InplaceFunction&) = delete;
 
     template <typename F>
-    static constexpr bool kFitsInline =
-        sizeof(std::decay_t<F>) <= Capacity && alignof(std::decay_t<F>) <= alignof(std::max_align_t);
+    static constexpr bool kFitsInline = sizeof(std::decay_t<F>) <= Capacity &&
+                                        alignof(std::decay_t<F>) <= alignof(std::max_align_t);
 
     template <typename F>
     void Assign(F&& f) {
@@ -66,7 +66,7 @@ public:
         return invoke_(const_cast<unsigned char*>(storage_), std::forward<Args>(args)...);
     }
 
-private:
+  private:
     alignas(std::max_align_t) unsigned char storage_[Capacity];
     R (*invoke_)(void*, Args...) = nullptr;
     void (*destroy_)(void*) = nullptr;

@@ -20,7 +20,7 @@ class Sequence;
 // OnComplete).
 template <typename Self>
 class TweenHandle {
-public:
+  public:
     bool IsActive() const { return Live() != nullptr; }
     bool IsPlaying() const {
         TweenManager* m = Live();
@@ -29,7 +29,7 @@ public:
     explicit operator bool() const { return IsActive(); }
 
     // Eases, loops and callbacks may be set at any time; delay, relative and From only before
-    // the tween starts (on the frame it is made).
+    // the tween starts (on the frame it is made). Ease::Unset stands for the default ease.
     Self& SetEase(Ease ease) {
         if (TweenManager* m = Live()) m->SetEase(index_, ease);
         return self();
@@ -71,23 +71,23 @@ public:
 
     template <typename F>
     Self& OnComplete(F&& callback) {
-        if (TweenManager* m = Live()) m->Extra(index_).onComplete.Assign(std::forward<F>(callback));
+        if (TweenManager* m = Live())
+            m->SetCallback(index_, TweenManager::CallbackKind::Complete, std::forward<F>(callback));
         return self();
     }
     // After each loop, the last included.
     template <typename F>
     Self& OnStepComplete(F&& callback) {
         if (TweenManager* m = Live())
-            m->Extra(index_).onStepComplete.Assign(std::forward<F>(callback));
+            m->SetCallback(index_, TweenManager::CallbackKind::StepComplete,
+                           std::forward<F>(callback));
         return self();
     }
     // After every step that moved the tween.
     template <typename F>
     Self& OnUpdate(F&& callback) {
-        if (TweenManager* m = Live()) {
-            m->Extra(index_).onUpdate.Assign(std::forward<F>(callback));
-            m->MarkHasOnUpdate(index_);
-        }
+        if (TweenManager* m = Live())
+            m->SetCallback(index_, TweenManager::CallbackKind::Update, std::forward<F>(callback));
         return self();
     }
 
@@ -96,7 +96,8 @@ public:
         if (TweenManager* m = Live()) m->Kill(index_, complete);
     }
     // Jumps to the end and fires OnStepComplete and OnComplete once. A tween looping forever
-    // ends at the end of its current loop.
+    // ends at the end of its current loop; the loops in between are skipped. A sequence plays
+    // the rest of its last loop at once, its callbacks included.
     void Complete() const {
         if (TweenManager* m = Live()) m->Complete(index_);
     }
@@ -126,7 +127,7 @@ public:
         return manager_ == o.manager_ && index_ == o.index_ && generation_ == o.generation_;
     }
 
-protected:
+  protected:
     TweenHandle() = default;
     TweenHandle(uint32_t manager, uint32_t index, uint32_t generation)
         : manager_(manager), index_(index), generation_(generation) {}
@@ -144,11 +145,10 @@ protected:
 
     friend class Tween;
     friend class Sequence;
-    friend class Tweens;
 };
 
 class Tween : public TweenHandle<Tween> {
-public:
+  public:
     Tween() = default;
     Tween(const Sequence& sequence);  // a sequence is a tween, e.g. to nest it
 
@@ -167,13 +167,11 @@ public:
 // kill, complete and pause apply to the whole sequence). A sequence made without an owner
 // belongs to the object of the first tween put in it.
 class Sequence : public TweenHandle<Sequence> {
-public:
+  public:
     Sequence() = default;
 
     // At the end of the timeline.
-    Sequence& Append(const Tween& tween) {
-        return Add(tween, TweenManager::Placement::Append, 0);
-    }
+    Sequence& Append(const Tween& tween) { return Add(tween, TweenManager::Placement::Append, 0); }
     // Together with the item added last.
     Sequence& Join(const Tween& tween) { return Add(tween, TweenManager::Placement::Join, 0); }
     // At `at` seconds from the start; the timeline grows to hold it.
@@ -201,11 +199,12 @@ public:
         return s;
     }
 
-private:
+  private:
     Sequence& Add(const Tween& tween, TweenManager::Placement placement, double at) {
         TweenManager* m = Live();
-        TweenManager* other = tween.Live();
-        if (m && other == m) m->AddToSequence(index_, tween.index_, placement, at);
+        if (m)
+            m->AddToSequence(index_, tween.Live() == m ? tween.index_ : tween_detail::kNone,
+                             placement, at);
         return *this;
     }
     template <typename F>
@@ -213,7 +212,8 @@ private:
         if (TweenManager* m = Live()) {
             const uint32_t child = m->AddCallback(index_, placement, at);
             if (child != tween_detail::kNone)
-                m->Extra(child).onComplete.Assign(std::forward<F>(callback));
+                m->SetCallback(child, TweenManager::CallbackKind::Complete,
+                               std::forward<F>(callback));
         }
         return *this;
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/tween/ease_curves.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ constexpr double kTimeEpsilon = 1e-6;
 // A tiny loop on a long frame could pass thousands of loop ends at once; that many step
 // callbacks in one frame would help nobody.
 constexpr int64_t kMaxLoopsPerStep = 1000;
+// Flags that take a tween off the update's quick path; of them a quick tween has kStarted.
+constexpr uint8_t kHotMask = kStarted | kSequence | kSlowStep | kPaused | kNested;
 
 void WriteNothing(TweenCore&, Object*, const float*) {}
 const Plugin kNoValue{0, nullptr, &WriteNothing, nullptr};
@@ -27,19 +30,32 @@ std::vector<TweenManager*>& Registry() {
     return managers;
 }
 uint32_t g_nextSerial = 1;
+TweenManager* g_lastUsed = nullptr;  // cleared when that manager goes
+Ease g_defaultEase = Ease::OutQuad;
 
-// The eased value between from and to, written to the property. The end is exact: a finished
-// tween leaves its property at the very value it was given.
-inline void Apply(TweenCore& c, Object* target, float progress) {
-    if (c.components == 0) return;
-    const float p = (c.flags & kBackward) ? 1.0f - progress : progress;
-    const float e = EvaluateEase(c.ease, p);
+// The eased value between from and to, written to the property. Without branches on the
+// direction: tweens of different phases sit side by side in the pool, and a mispredicted branch
+// costs more than the arithmetic.
+[[gnu::always_inline]] inline float EasedProgress(const TweenCore& c, float progress) {
+    const float back = static_cast<float>((c.flags & kBackward) != 0);
+    return ease_detail::EaseCurve(c.ease, progress + back * (1.0f - 2.0f * progress));
+}
+
+// Inside a loop: a plain blend of all four lanes at once.
+[[gnu::always_inline]] inline void ApplyBetween(TweenCore& c, Object* target, float progress) {
+    const float e = EasedProgress(c, progress);
     float v[4];
-    if (e == 1.0f) {
-        for (int j = 0; j < c.components; ++j) v[j] = c.to[j];
-    } else {
-        for (int j = 0; j < c.components; ++j) v[j] = c.from[j] + (c.to[j] - c.from[j]) * e;
-    }
+    for (int j = 0; j < 4; ++j) v[j] = c.from[j] + (c.to[j] - c.from[j]) * e;
+    c.write(c, target, v);
+}
+
+// Anywhere, the ends included: a tween that reaches its end leaves the property at the very
+// value it was given.
+void Apply(TweenCore& c, Object* target, float progress) {
+    if (c.components == 0) return;
+    const float e = EasedProgress(c, progress);
+    float v[4];
+    for (int j = 0; j < 4; ++j) v[j] = e == 1.0f ? c.to[j] : c.from[j] + (c.to[j] - c.from[j]) * e;
     c.write(c, target, v);
 }
 
@@ -55,6 +71,7 @@ TweenManager::TweenManager(World& world) : world_(world), serial_(g_nextSerial++
 TweenManager::~TweenManager() {
     world_.RemoveHook(hookId_);
     std::erase(Registry(), this);
+    if (g_lastUsed == this) g_lastUsed = nullptr;
     for (size_t chunk = 0; chunk < chunks_.size(); ++chunk)
         for (uint32_t k = 0; k < kChunkSize; ++k) {
             TweenExtra& x = chunks_[chunk]->extra[k];
@@ -63,10 +80,29 @@ TweenManager::~TweenManager() {
         }
 }
 
+TweenManager& TweenManager::Of(World& world) {
+    if (g_lastUsed && &g_lastUsed->world_ == &world) return *g_lastUsed;
+    g_lastUsed = &world.Service<TweenManager>();
+    return *g_lastUsed;
+}
+
+TweenManager* TweenManager::FindIn(World& world) {
+    if (g_lastUsed && &g_lastUsed->world_ == &world) return g_lastUsed;
+    return world.FindService<TweenManager>();
+}
+
 TweenManager* TweenManager::FromSerial(uint32_t serial) {
     for (TweenManager* m : Registry())
         if (m->serial_ == serial) return m;
     return nullptr;
+}
+
+void TweenManager::SetDefaultEase(Ease ease) {
+    g_defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease;
+}
+
+Ease TweenManager::DefaultEase() {
+    return g_defaultEase;
 }
 
 // ---- Pool ----
@@ -86,13 +122,19 @@ uint32_t TweenManager::Allocate() {
 void TweenManager::Release(uint32_t index) {
     TweenCore& c = Core(index);
     TweenExtra& x = Extra(index);
-    for (const SequenceItem& item : x.items) Release(item.child);
-    x.items.clear();  // keeps its capacity for the next sequence in this slot
+    for (uint32_t child = x.firstChild; child != kNone;) {
+        const uint32_t next = Extra(child).nextSibling;
+        Release(child);
+        child = next;
+    }
+    x.firstChild = x.lastChild = x.nextSibling = x.prevSibling = kNone;
     if (x.destroyScratch) x.destroyScratch(c.scratch);
     x.destroyScratch = nullptr;
     x.onComplete.Reset();
     x.onStepComplete.Reset();
     x.onUpdate.Reset();
+    x.callbacks = 0;
+    x.running = 0;
     x.getter.Reset();
     c.life = Life::Free;
     c.target = {};
@@ -102,30 +144,42 @@ void TweenManager::Release(uint32_t index) {
 }
 
 void TweenManager::Retire(uint32_t index) {
-    Core(index).life = Life::Dead;
+    MarkDead(index);
     StopCallbacks(index);
     sweepNeeded_ = true;
+}
+
+void TweenManager::MarkDead(uint32_t index) {
+    // The children of a sequence die with it, so their handles read as gone at once; their
+    // slots go back to the pool with the sequence's.
+    Core(index).life = Life::Dead;
+    for (uint32_t child = Extra(index).firstChild; child != kNone; child = Extra(child).nextSibling)
+        MarkDead(child);
 }
 
 void TweenManager::StopCallbacks(uint32_t index) {
     // Children stop too, even in the middle of their own callbacks.
     TweenExtra& x = Extra(index);
     ++x.serial;
-    for (const SequenceItem& item : x.items) StopCallbacks(item.child);
+    for (uint32_t child = x.firstChild; child != kNone; child = Extra(child).nextSibling)
+        StopCallbacks(child);
 }
 
 void TweenManager::Sweep() {
     sweepNeeded_ = false;
     size_t kept = 0;
     for (size_t r = 0; r < active_.size(); ++r) {
-        const uint32_t index = active_[r];
+        const ActiveEntry entry = active_[r];
+        const uint32_t index = entry.index;
         TweenCore& c = Core(index);
+        // A tween that joined a sequence is played, and freed, by its sequence; one already
+        // freed with its sequence earlier in this pass reads as Free.
+        if (c.life == Life::Free || (c.flags & kNested)) continue;
         if (c.life == Life::Dead) {
             Release(index);
             continue;
         }
-        if (c.life == Life::Free || (c.flags & kNested)) continue;
-        active_[kept++] = index;
+        active_[kept++] = entry;
     }
     active_.resize(kept);
 }
@@ -186,12 +240,14 @@ uint32_t TweenManager::CreateValue(ObjectId target, bool boundTarget, const Plug
     x.id = {};
     x.plugin = &plugin;
     x.destroyScratch = nullptr;
+    x.firstChild = x.lastChild = x.nextSibling = x.prevSibling = x.resume = kNone;
+    x.itemStart = x.itemSpan = 0;
     if (inUpdate_ && carry_ > 0) {
         x.carry = carry_;
         if (carryUnscaled_) x.flags |= kCarryUnscaled;
         c.flags |= kSlowStep;
     }
-    active_.push_back(index);
+    active_.push_back({&c, index});
     return index;
 }
 
@@ -209,7 +265,9 @@ uint32_t TweenManager::CreateSequence(ObjectId owner) {
 
 // ---- Options ----
 
-void TweenManager::SetEase(uint32_t index, Ease ease) { Core(index).ease = ease; }
+void TweenManager::SetEase(uint32_t index, Ease ease) {
+    Core(index).ease = ease == Ease::Unset ? g_defaultEase : ease;
+}
 
 void TweenManager::SetLoops(uint32_t index, int loops, LoopType type) {
     TweenCore& c = Core(index);
@@ -269,7 +327,7 @@ void TweenManager::SetTarget(uint32_t index, ObjectId target) {
 void TweenManager::From(uint32_t index, bool relative) {
     TweenCore& c = Core(index);
     TweenExtra& x = Extra(index);
-    if ((c.flags & (kStarted | kSequence)) || !x.plugin || !x.plugin->read) {
+    if ((c.flags & (kStarted | kSequence | kNested)) || !x.plugin || !x.plugin->read) {
         Log::Warning("Tween: From applies to a value tween that has not started");
         return;
     }
@@ -328,7 +386,7 @@ void TweenManager::Complete(uint32_t index) {
             std::min<int64_t>(x.loopIndex + 1, std::numeric_limits<int32_t>::max()));
     ++x.serial;  // callbacks of a step in progress stop short
     const double end = x.delay + static_cast<double>(x.loops) * c.duration;
-    Seek(index, std::max(end, TotalOf(index)), SeekMode::Play, target);
+    Seek(index, std::max(end, TotalOf(index)), SeekMode::Complete, target);
     if (c.life == Life::Active || c.life == Life::Finishing) Retire(index);
 }
 
@@ -348,7 +406,7 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k];
+        const uint32_t index = active_[k].index;
         if (!IsTopLevelAlive(index) || Core(index).target != target) continue;
         Kill(index, complete);
         ++killed;
@@ -361,7 +419,7 @@ int TweenManager::KillId(TweenId id, bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k];
+        const uint32_t index = active_[k].index;
         if (!IsTopLevelAlive(index) || !(Extra(index).id == id)) continue;
         Kill(index, complete);
         ++killed;
@@ -373,7 +431,7 @@ int TweenManager::KillAll(bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k];
+        const uint32_t index = active_[k].index;
         if (!IsTopLevelAlive(index)) continue;
         Kill(index, complete);
         ++killed;
@@ -383,19 +441,21 @@ int TweenManager::KillAll(bool complete) {
 
 int TweenManager::CountTarget(ObjectId target) const {
     int n = 0;
-    for (uint32_t index : active_)
-        if (IsTopLevelAlive(index) && Core(index).target == target) ++n;
+    for (const ActiveEntry& entry : active_)
+        if (IsTopLevelAlive(entry.index) && entry.core->target == target) ++n;
     return n;
 }
 
 int TweenManager::ActiveCount() const {
     int n = 0;
-    for (uint32_t index : active_)
-        if (IsTopLevelAlive(index)) ++n;
+    for (const ActiveEntry& entry : active_)
+        if (IsTopLevelAlive(entry.index)) ++n;
     return n;
 }
 
-double TweenManager::Elapsed(uint32_t index) { return TotalOf(index); }
+double TweenManager::Elapsed(uint32_t index) {
+    return TotalOf(index);
+}
 
 double TweenManager::FullDuration(uint32_t index) {
     return Extra(index).loops < 0 ? -1.0 : SpanOf(index);
@@ -405,6 +465,10 @@ double TweenManager::FullDuration(uint32_t index) {
 
 bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, Placement placement,
                                  double at) {
+    if (child == kNone) {
+        Log::Warning("Tween: only a live tween of the same world can join a sequence");
+        return false;
+    }
     TweenCore& sc = Core(sequence);
     TweenExtra& sx = Extra(sequence);
     TweenCore& cc = Core(child);
@@ -434,10 +498,8 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, Placement pl
     sx.cursor = start;
     sc.duration = static_cast<float>(std::max<double>(sc.duration, start + span));
     sc.invDuration = sc.duration > 0 ? 1.0f / sc.duration : 0.0f;
-    auto pos = std::upper_bound(
-        sx.items.begin(), sx.items.end(), start,
-        [](double s, const SequenceItem& item) { return s < item.start; });
-    sx.items.insert(pos, SequenceItem{child, start, span});
+    cx.itemSpan = span;
+    InsertChild(sequence, child, start);
 
     cc.flags = static_cast<uint8_t>((cc.flags | kNested) & ~(kSlowStep | kPaused));
     cx.parent = sequence;
@@ -446,6 +508,26 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, Placement pl
     if (!sc.target && cc.target) sc.target = cc.target;  // the sequence dies with what it moves
     sweepNeeded_ = true;
     return true;
+}
+
+void TweenManager::InsertChild(uint32_t sequence, uint32_t child, double start) {
+    // After every item that starts no later, so items at one time keep the order they came in.
+    TweenExtra& sx = Extra(sequence);
+    TweenExtra& cx = Extra(child);
+    cx.itemStart = start;
+    uint32_t before = sx.lastChild;
+    while (before != kNone && Extra(before).itemStart > start) before = Extra(before).prevSibling;
+    cx.prevSibling = before;
+    cx.nextSibling = before == kNone ? sx.firstChild : Extra(before).nextSibling;
+    if (before == kNone)
+        sx.firstChild = child;
+    else
+        Extra(before).nextSibling = child;
+    if (cx.nextSibling == kNone)
+        sx.lastChild = child;
+    else
+        Extra(cx.nextSibling).prevSibling = child;
+    sx.resume = sx.firstChild;
 }
 
 void TweenManager::AppendInterval(uint32_t sequence, float seconds) {
@@ -522,7 +604,7 @@ void TweenManager::Capture(uint32_t index, Object* target) {
     std::copy(std::begin(c.to), std::end(c.to), x.baseTo);
 }
 
-bool TweenManager::Invoke(uint32_t index, Callback& callback, double carry) {
+bool TweenManager::Invoke(uint32_t index, CallbackKind kind, double carry) {
     TweenExtra& x = Extra(index);
     const uint32_t serial = x.serial;
     // The clock of the top-level tween decides what a handed-over carry means.
@@ -532,10 +614,20 @@ bool TweenManager::Invoke(uint32_t index, Callback& callback, double carry) {
     const bool savedUnscaled = carryUnscaled_;
     carry_ = std::max(0.0, carry);
     carryUnscaled_ = (Core(root).flags & kUnscaled) != 0;
-    callback();
+    // A callback may run inside itself (a step callback that completes its own tween), so the
+    // running mark is put back as it was, not cleared.
+    const auto bit = static_cast<uint8_t>(kind);
+    const uint8_t wasRunning = x.running & bit;
+    x.running |= bit;
+    CallbackOf(x, kind)();
+    x.running = static_cast<uint8_t>((x.running & ~bit) | wasRunning);
     carry_ = savedCarry;
     carryUnscaled_ = savedUnscaled;
     return x.serial == serial && Core(index).life != Life::Dead;
+}
+
+void TweenManager::RefuseRunningCallback() {
+    Log::Warning("Tween: a callback cannot replace itself while it runs");
 }
 
 void TweenManager::Update(double scaledDelta, double unscaledDelta) {
@@ -543,37 +635,50 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
     // Tweens made by callbacks during this pass start next frame, with the time they are owed.
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k];
-        TweenCore& c = Core(index);
-        if (c.life != Life::Active || (c.flags & kNested)) continue;
+        const ActiveEntry entry = active_[k];
+        TweenCore& c = *entry.core;
+        // The common case, tested at once: a started, playing, top-level value tween.
+        if (c.life != Life::Active || (c.flags & kHotMask) != kStarted) {
+            UpdateOther(entry.index, scaledDelta, unscaledDelta);
+            continue;
+        }
         Object* target = nullptr;
         if (c.target) {
             target = Object::Find(c.target);
             if (!target) {
-                Retire(index);  // its object is gone: no value, no callback
+                Retire(entry.index);  // its object is gone: no value, no callback
                 continue;
             }
         }
-        if (c.flags & kPaused) continue;
         const double dt = (c.flags & kUnscaled) ? unscaledDelta : scaledDelta;
-        // The common case: a started tween in the middle of a loop.
-        if ((c.flags & (kStarted | kSequence | kSlowStep)) == kStarted) {
-            const double local = c.local + dt;
-            if (local < static_cast<double>(c.duration) - kTimeEpsilon) {
-                c.local = local;
-                Apply(c, target, static_cast<float>(local) * c.invDuration);
-                if (c.flags & kHasOnUpdate) {
-                    TweenExtra& x = Extra(index);
-                    if (x.onUpdate) Invoke(index, x.onUpdate, 0);
-                }
-                continue;
-            }
+        const double local = c.local + dt;
+        if (local < static_cast<double>(c.duration) - kTimeEpsilon) {
+            // In the middle of a loop.
+            c.local = local;
+            if (c.components) ApplyBetween(c, target, static_cast<float>(local) * c.invDuration);
+            if (c.flags & kHasOnUpdate) Invoke(entry.index, CallbackKind::Update, 0);
+            continue;
         }
-        Step(index, dt, target);
+        Step(entry.index, dt, target);
     }
     inUpdate_ = false;
     carry_ = 0;
     if (sweepNeeded_) Sweep();
+}
+
+void TweenManager::UpdateOther(uint32_t index, double scaledDelta, double unscaledDelta) {
+    TweenCore& c = Core(index);
+    if (c.life != Life::Active || (c.flags & kNested)) return;
+    Object* target = nullptr;
+    if (c.target) {
+        target = Object::Find(c.target);
+        if (!target) {
+            Retire(index);
+            return;
+        }
+    }
+    if (c.flags & kPaused) return;
+    Step(index, (c.flags & kUnscaled) ? unscaledDelta : scaledDelta, target);
 }
 
 void TweenManager::Step(uint32_t index, double delta, Object* target) {
@@ -630,24 +735,32 @@ void TweenManager::SeekValue(uint32_t index, double total, SeekMode mode, Object
         if (finished) completed = x.loops;
     }
     const int64_t loop = finished ? completed - 1 : completed;
-    const double local = finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
+    const double local =
+        finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
     const int64_t previousCompleted = x.completedLoops;
     SetLoop(index, loop);
     c.local = local;
     x.completedLoops = completed;
     Apply(c, target, duration > 0 ? static_cast<float>(local / duration) : 1.0f);
+    if (c.life == Life::Dead) return;  // a setter is game code too: it may have killed the tween
 
-    if (mode != SeekMode::Play || !forward) return;
+    if ((mode != SeekMode::Play && mode != SeekMode::Complete) || !forward) return;
     const bool topLevel = !(c.flags & kNested);
     if (finished && topLevel) c.life = Life::Finishing;
-    if ((c.flags & kHasOnUpdate) && x.onUpdate && !Invoke(index, x.onUpdate, 0)) return;
-    if (x.onStepComplete) {
-        const int64_t last = std::min(completed, previousCompleted + kMaxLoopsPerStep);
-        for (int64_t k = previousCompleted + 1; k <= last; ++k)
-            if (!Invoke(index, x.onStepComplete, t - static_cast<double>(k) * duration)) return;
+    if ((c.flags & kHasOnUpdate) && !Invoke(index, CallbackKind::Update, 0)) return;
+    if (x.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) {
+        // Completing from outside reports the last loop only, not every loop it skipped.
+        const int64_t first = mode == SeekMode::Complete
+                                  ? std::max(previousCompleted + 1, completed)
+                                  : previousCompleted + 1;
+        const int64_t last = std::min(completed, first + kMaxLoopsPerStep - 1);
+        for (int64_t k = first; k <= last; ++k)
+            if (!Invoke(index, CallbackKind::StepComplete, t - static_cast<double>(k) * duration))
+                return;
     }
-    if (finished && previousCompleted < completed && x.onComplete &&
-        !Invoke(index, x.onComplete, t - static_cast<double>(completed) * duration))
+    if (finished && previousCompleted < completed &&
+        (x.callbacks & static_cast<uint8_t>(CallbackKind::Complete)) &&
+        !Invoke(index, CallbackKind::Complete, t - static_cast<double>(completed) * duration))
         return;
     if (finished && topLevel) Retire(index);
 }
@@ -667,7 +780,9 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
     TweenExtra& x = Extra(index);
     const double previous = TotalOf(index);
     const bool forward = mode != SeekMode::Rewind && total >= previous;
-    const bool fire = mode == SeekMode::Play && forward;
+    const bool fire = (mode == SeekMode::Play || mode == SeekMode::Complete) && forward;
+    // Completing from outside plays the last loop with its callbacks and skips the ones before.
+    const bool fireBetween = fire && mode != SeekMode::Complete;
     const double t = total - x.delay;
     if (x.parent != kNone) x.lastTotal = total;
 
@@ -699,7 +814,8 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
         if (finished) completed = x.loops;
     }
     const int64_t loop = finished ? completed - 1 : completed;
-    const double local = finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
+    const double local =
+        finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
 
     if (!forward) {
         x.loopIndex = loop;
@@ -718,10 +834,11 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
     }
     while (x.loopIndex < loop) {
         const int64_t current = x.loopIndex;
-        if (!DriveChildren(index, MapSequenceTime(index, current, duration), fire)) return;
+        if (!DriveChildren(index, MapSequenceTime(index, current, duration), fireBetween)) return;
         x.completedLoops = current + 1;
-        if (fire && x.onStepComplete &&
-            !Invoke(index, x.onStepComplete, t - static_cast<double>(current + 1) * duration))
+        if (fireBetween && (x.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) &&
+            !Invoke(index, CallbackKind::StepComplete,
+                    t - static_cast<double>(current + 1) * duration))
             return;
         x.loopIndex = current + 1;
         c.local = 0;
@@ -731,11 +848,15 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
     if (!DriveChildren(index, MapSequenceTime(index, loop, local), fire)) return;
     x.completedLoops = completed;
     if (!fire) return;
-    if ((c.flags & kHasOnUpdate) && x.onUpdate && !Invoke(index, x.onUpdate, 0)) return;
+    if ((c.flags & kHasOnUpdate) && !Invoke(index, CallbackKind::Update, 0)) return;
     if (finished && previousCompleted < completed) {
         const double carry = t - static_cast<double>(completed) * duration;
-        if (x.onStepComplete && !Invoke(index, x.onStepComplete, carry)) return;
-        if (x.onComplete && !Invoke(index, x.onComplete, carry)) return;
+        if ((x.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) &&
+            !Invoke(index, CallbackKind::StepComplete, carry))
+            return;
+        if ((x.callbacks & static_cast<uint8_t>(CallbackKind::Complete)) &&
+            !Invoke(index, CallbackKind::Complete, carry))
+            return;
     }
     if (finished && topLevel) Retire(index);
 }
@@ -758,29 +879,40 @@ bool TweenManager::DriveChildren(uint32_t sequence, double playhead, bool fire) 
     if (playhead >= previous) {
         // Forward in start order: a later step on the same property is written last, and a
         // step that starts this frame reads the value the step before it just finished with.
-        for (size_t k = 0; k < x.items.size(); ++k) {
-            const SequenceItem item = x.items[k];
-            if (playhead < item.start) break;
-            TweenExtra& cx = Extra(item.child);
+        bool settledSoFar = true;
+        for (uint32_t child = x.resume; child != kNone; child = Extra(child).nextSibling) {
+            TweenExtra& cx = Extra(child);
+            if (playhead < cx.itemStart) break;
+            const double local = std::clamp(playhead - cx.itemStart, 0.0, cx.itemSpan);
+            // Played to its end (or gone with its object): it stays so for the rest of the loop.
+            settledSoFar = settledSoFar && ((cx.flags & kLost) || local >= cx.itemSpan);
+            if (settledSoFar) x.resume = cx.nextSibling;
             if (cx.flags & kLost) continue;
-            const double local = std::clamp(playhead - item.start, 0.0, item.span);
             if ((cx.flags & kReached) && cx.lastTotal == local) continue;
             Object* target;
-            if (!resolve(item.child, target)) continue;
+            if (!resolve(child, target)) continue;
             cx.flags |= kReached;
-            Seek(item.child, local, fire ? SeekMode::Play : SeekMode::Scrub, target);
+            Seek(child, local, fire ? SeekMode::Play : SeekMode::Scrub, target);
             if (x.serial != serial || Core(sequence).life == Life::Dead) return false;
         }
     } else {
-        for (size_t k = x.items.size(); k-- > 0;) {
-            const SequenceItem item = x.items[k];
-            TweenExtra& cx = Extra(item.child);
+        x.resume = x.firstChild;
+        for (uint32_t child = x.lastChild; child != kNone; child = Extra(child).prevSibling) {
+            TweenExtra& cx = Extra(child);
             if (!(cx.flags & kReached) || (cx.flags & kLost)) continue;
-            const double local = std::clamp(playhead - item.start, 0.0, item.span);
-            if (cx.lastTotal == local) continue;
             Object* target;
-            if (!resolve(item.child, target)) continue;
-            Seek(item.child, local, SeekMode::Scrub, target);
+            if (playhead < cx.itemStart) {
+                // Back before its start: it is as if never reached, so it plays (and calls
+                // back) again when the playhead next comes forward over it.
+                if (!resolve(child, target)) continue;
+                Seek(child, 0, SeekMode::Rewind, target);
+                Rearm(child);
+                continue;
+            }
+            const double local = std::clamp(playhead - cx.itemStart, 0.0, cx.itemSpan);
+            if (cx.lastTotal == local) continue;
+            if (!resolve(child, target)) continue;
+            Seek(child, local, SeekMode::Scrub, target);
         }
     }
     return true;
@@ -789,8 +921,7 @@ bool TweenManager::DriveChildren(uint32_t sequence, double playhead, bool fire) 
 void TweenManager::Rewind(uint32_t sequence) {
     TweenExtra& x = Extra(sequence);
     // Back to front, so the earliest step on a property has the last word: its start value.
-    for (size_t k = x.items.size(); k-- > 0;) {
-        const uint32_t child = x.items[k].child;
+    for (uint32_t child = x.lastChild; child != kNone; child = Extra(child).prevSibling) {
         TweenExtra& cx = Extra(child);
         if (!(cx.flags & kReached) || (cx.flags & kLost)) continue;
         Object* target = ResolveTarget(child);
@@ -802,6 +933,7 @@ void TweenManager::Rewind(uint32_t sequence) {
         Rearm(child);
     }
     x.playhead = 0;
+    x.resume = x.firstChild;
 }
 
 void TweenManager::Rearm(uint32_t index) {
@@ -813,8 +945,10 @@ void TweenManager::Rearm(uint32_t index) {
     c.local = -static_cast<double>(x.delay);
     x.lastTotal = 0;
     if (c.flags & kSequence) {
-        for (const SequenceItem& item : x.items) Rearm(item.child);
+        for (uint32_t child = x.firstChild; child != kNone; child = Extra(child).nextSibling)
+            Rearm(child);
         x.playhead = 0;
+        x.resume = x.firstChild;
     }
 }
 

@@ -50,13 +50,13 @@ enum class Life : uint8_t {
 // Flags kept next to the per-frame data.
 enum CoreFlag : uint8_t {
     kUnscaled = 1 << 0,
-    kStarted = 1 << 1,    // the start value was read (the delay is over, or From() ran)
-    kBackward = 1 << 2,   // playing the back half of a Yoyo loop
+    kStarted = 1 << 1,   // the start value was read (the delay is over, or From() ran)
+    kBackward = 1 << 2,  // playing the back half of a Yoyo loop
     kPaused = 1 << 3,
-    kNested = 1 << 4,     // driven by a sequence, not by the update
+    kNested = 1 << 4,  // driven by a sequence, not by the update
     kHasOnUpdate = 1 << 5,
     kSequence = 1 << 6,
-    kSlowStep = 1 << 7,   // take the general step next frame (pending carried-over time)
+    kSlowStep = 1 << 7,  // take the general step next frame (pending carried-over time)
 };
 
 // Flags used off the per-frame path.
@@ -67,12 +67,6 @@ enum ExtraFlag : uint8_t {
     kLost = 1 << 3,         // a sequence child whose target was destroyed
     kBoundTarget = 1 << 4,  // the target is the animated object: SetTarget may not change it
     kCarryUnscaled = 1 << 5,
-};
-
-struct SequenceItem {
-    uint32_t child;
-    double start;
-    double span;  // delay plus every loop of the child
 };
 
 }  // namespace tween_detail
@@ -97,18 +91,33 @@ struct TweenCore {
     alignas(8) unsigned char scratch[tween_detail::kScratchBytes];
 };
 
-// The rest of a tween: options, callbacks, sequence contents.
-struct TweenExtra {
+// The rest of a tween: options, callbacks, sequence contents. The callables themselves are
+// only touched when they are there to call.
+struct alignas(64) TweenExtra {
+    // The first line: what a tween reads at a loop end, and what its sequence reads to drive it.
     float delay = 0;
     int32_t loops = 1;  // -1: forever
     int64_t loopIndex = 0;
     int64_t completedLoops = 0;
     LoopType loopType = LoopType::Restart;
     uint8_t flags = 0;
+    uint8_t callbacks = 0;  // CallbackKind bits of the callbacks that are set
+    uint8_t running = 0;    // CallbackKind bits of the callbacks running right now
     uint32_t parent = tween_detail::kNone;
+    double lastTotal = 0;  // as a sequence child: the time it was last moved to
+    double itemStart = 0;  // as a sequence child: where it starts on the parent's timeline
+    double itemSpan = 0;   // its delay plus every loop
+    // A sequence's items are its children in a list through their slots, sorted by start
+    // time, so filling a sequence never allocates.
+    uint32_t nextSibling = tween_detail::kNone;
+    uint32_t prevSibling = tween_detail::kNone;
+    uint32_t firstChild = tween_detail::kNone;
+    uint32_t lastChild = tween_detail::kNone;
+    // As a sequence: the first child not yet played to its end in this loop. The ones before
+    // it need no visit until the sequence goes round or back.
+    uint32_t resume = tween_detail::kNone;
     uint32_t serial = 0;  // changes when the tween is killed or completed from outside
     double carry = 0;     // time handed over from the tween whose callback made this one
-    double lastTotal = 0; // as a sequence child: the time it was last moved to
     double playhead = 0;  // as a sequence: where its children were last driven to
     double cursor = 0;    // as a sequence: where the last item went in, for Join
     TweenId id;
@@ -120,21 +129,29 @@ struct TweenExtra {
     tween_detail::Callback onStepComplete;
     tween_detail::Callback onUpdate;
     tween_detail::Getter getter;
-    std::vector<tween_detail::SequenceItem> items;  // kept sorted by start time
 };
 
 // Runs every tween of one world, after the frame's routines. Tweens live in a pool of stable
 // slots addressed by index and generation, so handles and callbacks never dangle and a
 // warmed-up pool makes and plays tweens without touching the heap.
 class TweenManager final : public WorldService {
-public:
+  public:
     explicit TweenManager(World& world);
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    // The manager of a world, made on first use. Tweens are made in bursts in one world, so
+    // the last answer is kept: the world's service table is a hash lookup by type.
+    static TweenManager& Of(World& world);
+    static TweenManager* FindIn(World& world);
+
     // The manager behind a handle's serial, or null once it is gone with its world.
     static TweenManager* FromSerial(uint32_t serial);
+
+    // The ease of tweens that name none, one setting for every world. Unset restores OutQuad.
+    static void SetDefaultEase(Ease ease);
+    static Ease DefaultEase();
     uint32_t serial() const { return serial_; }
     World& world() const { return world_; }
 
@@ -144,7 +161,9 @@ public:
     uint32_t CreateDelayedCall(ObjectId owner, float seconds, bool unscaled);
     uint32_t CreateSequence(ObjectId owner);
 
-    TweenCore& Core(uint32_t index) { return chunks_[index >> kChunkShift]->core[index & kChunkMask]; }
+    TweenCore& Core(uint32_t index) {
+        return chunks_[index >> kChunkShift]->core[index & kChunkMask];
+    }
     TweenExtra& Extra(uint32_t index) {
         return chunks_[index >> kChunkShift]->extra[index & kChunkMask];
     }
@@ -158,7 +177,26 @@ public:
     void SetRelative(uint32_t index, bool relative);
     void SetUnscaled(uint32_t index, bool unscaled);
     void SetTarget(uint32_t index, ObjectId target);
-    void MarkHasOnUpdate(uint32_t index) { Core(index).flags |= tween_detail::kHasOnUpdate; }
+    // Sets (or, with an empty callable, clears) a callback. A callback cannot replace itself
+    // while it runs (that would destroy the code being run): that is refused with a log line.
+    enum class CallbackKind : uint8_t { Complete = 1, StepComplete = 2, Update = 4 };
+    template <typename F>
+    void SetCallback(uint32_t index, CallbackKind kind, F&& callback) {
+        TweenExtra& x = Extra(index);
+        const auto bit = static_cast<uint8_t>(kind);
+        if (x.running & bit) {
+            RefuseRunningCallback();
+            return;
+        }
+        tween_detail::Callback& slot = CallbackOf(x, kind);
+        slot.Assign(std::forward<F>(callback));
+        x.callbacks = static_cast<uint8_t>(slot ? x.callbacks | bit : x.callbacks & ~bit);
+        if (kind == CallbackKind::Update) {
+            TweenCore& c = Core(index);
+            c.flags = static_cast<uint8_t>(slot ? c.flags | tween_detail::kHasOnUpdate
+                                                : c.flags & ~tween_detail::kHasOnUpdate);
+        }
+    }
     // Starts at `end` and goes back to the current value; the start is shown at once.
     void From(uint32_t index, bool relative);
 
@@ -167,7 +205,8 @@ public:
     void Complete(uint32_t index);
     void SetPaused(uint32_t index, bool paused);
 
-    // Sequence contents. The child must be a fresh top-level tween of this manager.
+    // Sequence contents. The child must be a fresh top-level tween of this manager (kNone
+    // stands for a tween of another world, refused with a log line).
     enum class Placement { Append, Join, Insert };
     bool AddToSequence(uint32_t sequence, uint32_t child, Placement placement, double at);
     void AppendInterval(uint32_t sequence, float seconds);
@@ -188,7 +227,7 @@ public:
     // One tween step: called by the world after routines; public for benchmarks.
     void Update(double scaledDelta, double unscaledDelta);
 
-private:
+  private:
     static constexpr uint32_t kChunkShift = 10;
     static constexpr uint32_t kChunkSize = 1u << kChunkShift;
     static constexpr uint32_t kChunkMask = kChunkSize - 1;
@@ -196,7 +235,9 @@ private:
         TweenCore core[kChunkSize];
         TweenExtra extra[kChunkSize];
     };
-    enum class SeekMode { Play, Scrub, Rewind };
+    // Play fires callbacks on the way; Complete too, but skips the loops between here and the
+    // last one, so OnStepComplete fires once; Scrub and Rewind only move values.
+    enum class SeekMode { Play, Complete, Scrub, Rewind };
 
     const TweenCore& Core(uint32_t index) const {
         return chunks_[index >> kChunkShift]->core[index & kChunkMask];
@@ -208,11 +249,14 @@ private:
     uint32_t Allocate();
     void Release(uint32_t index);
     void Retire(uint32_t index);
+    void MarkDead(uint32_t index);
+    void InsertChild(uint32_t sequence, uint32_t child, double start);
     void StopCallbacks(uint32_t index);
     void Sweep();
     bool IsTopLevelAlive(uint32_t index) const;
     bool NotStartedYet(uint32_t index);
 
+    void UpdateOther(uint32_t index, double scaledDelta, double unscaledDelta);
     void Step(uint32_t index, double delta, Object* target);
     void Seek(uint32_t index, double total, SeekMode mode, Object* target);
     void SeekValue(uint32_t index, double total, SeekMode mode, Object* target);
@@ -225,7 +269,13 @@ private:
     double SpanOf(uint32_t index);
     void SetLoop(uint32_t index, int64_t loop);
     void Capture(uint32_t index, Object* target);
-    bool Invoke(uint32_t index, tween_detail::Callback& callback, double carry);
+    bool Invoke(uint32_t index, CallbackKind kind, double carry);
+    static tween_detail::Callback& CallbackOf(TweenExtra& x, CallbackKind kind) {
+        return kind == CallbackKind::Complete       ? x.onComplete
+               : kind == CallbackKind::StepComplete ? x.onStepComplete
+                                                    : x.onUpdate;
+    }
+    static void RefuseRunningCallback();
     Object* ResolveTarget(uint32_t index);
 
     World& world_;
@@ -233,7 +283,13 @@ private:
     int hookId_ = 0;
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> active_;  // top-level tweens in creation order
+    // Top-level tweens in creation order. The record's address rides along, so the update
+    // reaches it without going through the chunk table.
+    struct ActiveEntry {
+        TweenCore* core;
+        uint32_t index;
+    };
+    std::vector<ActiveEntry> active_;
     bool sweepNeeded_ = false;
     // Time handed to tweens made inside a callback of the update: how far past its moment the
     // callback came, so a chain of tweens keeps exact time whatever the frame length.

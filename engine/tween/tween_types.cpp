@@ -24,7 +24,9 @@ std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>>& Names() {
 
 }  // namespace
 
-std::string_view LoopTypeName(LoopType type) { return kLoopNames[static_cast<size_t>(type)]; }
+std::string_view LoopTypeName(LoopType type) {
+    return kLoopNames[static_cast<size_t>(type)];
+}
 
 std::optional<LoopType> LoopTypeFromName(std::string_view name) {
     for (size_t i = 0; i < kLoopNames.size(); ++i)
@@ -32,7 +34,9 @@ std::optional<LoopType> LoopTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view RotateModeName(RotateMode mode) { return kRotateNames[static_cast<size_t>(mode)]; }
+std::string_view RotateModeName(RotateMode mode) {
+    return kRotateNames[static_cast<size_t>(mode)];
+}
 
 std::optional<RotateMode> RotateModeFromName(std::string_view name) {
     for (size_t i = 0; i < kRotateNames.size(); ++i)
@@ -43,7 +47,8 @@ std::optional<RotateMode> RotateModeFromName(std::string_view name) {
 TweenId::TweenId(std::string_view name) : kind_(Kind::Name) {
     auto& names = Names();
     auto it = names.find(name);
-    if (it == names.end()) it = names.emplace(std::string(name), static_cast<int64_t>(names.size())).first;
+    if (it == names.end())
+        it = names.emplace(std::string(name), static_cast<int64_t>(names.size())).first;
     value_ = it->second;
 }
 

@@ -24,7 +24,7 @@ std::optional<RotateMode> RotateModeFromName(std::string_view name);
 // separate tags: 3 and "3" differ. Names are interned, so comparing tags costs nothing and
 // tagging a tween allocates only the first time a name is seen.
 class TweenId {
-public:
+  public:
     TweenId() = default;
     TweenId(int number) : kind_(Kind::Number), value_(number) {}
     TweenId(std::string_view name);
@@ -33,7 +33,7 @@ public:
     explicit operator bool() const { return kind_ != Kind::None; }
     bool operator==(const TweenId&) const = default;
 
-private:
+  private:
     enum class Kind : uint8_t { None, Number, Name };
     Kind kind_ = Kind::None;
     int64_t value_ = 0;

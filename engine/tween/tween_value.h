@@ -50,6 +50,8 @@ struct TweenValue<Color> {
 };
 
 template <typename T>
-concept TweenableValue = requires { TweenValue<T>::kComponents; };
+concept TweenableValue = requires {
+    TweenValue<T>::kComponents;
+};
 
 }  // namespace engine

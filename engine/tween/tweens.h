@@ -21,9 +21,9 @@ namespace tween_detail {
 // capturing a pointer or two), so playing it reads one record and makes one call.
 template <typename T, typename Setter>
 struct SetterPlugin {
-    static constexpr bool kInline =
-        sizeof(Setter) <= kScratchBytes && alignof(Setter) <= alignof(std::max_align_t) &&
-        alignof(Setter) <= 8;
+    static constexpr bool kInline = sizeof(Setter) <= kScratchBytes &&
+                                    alignof(Setter) <= alignof(std::max_align_t) &&
+                                    alignof(Setter) <= 8;
 
     static Setter& Get(TweenCore& c) {
         if constexpr (kInline)
@@ -56,6 +56,30 @@ struct SetterPlugin {
     static inline const Plugin kPlugin{TweenValue<T>::kComponents, &Read, &Write, nullptr};
 };
 
+// The value type a getter hands out.
+template <typename Getter>
+using GetterValue = std::remove_cvref_t<std::invoke_result_t<Getter&>>;
+
+// The value type of a property read by `Get` from a `Target`.
+template <auto Get, typename Target>
+using PropertyValue = std::remove_cvref_t<std::invoke_result_t<decltype(Get), Target&>>;
+
+// A property of an engine object read and written by two plain functions. The tween holds only
+// the object's id, so the object's death is noticed and nothing dangles.
+template <typename Target, auto Get, auto Set>
+struct PropertyPlugin {
+    using T = PropertyValue<Get, Target>;
+    static_assert(TweenableValue<T>, "the property type needs a TweenValue specialisation");
+
+    static void Read(TweenManager&, uint32_t, Object* target, float* out) {
+        TweenValue<T>::ToFloats(Get(*static_cast<Target*>(target)), out);
+    }
+    static void Write(TweenCore&, Object* target, const float* v) {
+        Set(*static_cast<Target*>(target), TweenValue<T>::FromFloats(v));
+    }
+    static inline const Plugin kPlugin{TweenValue<T>::kComponents, &Read, &Write, nullptr};
+};
+
 }  // namespace tween_detail
 
 // Making and stopping tweens. Shortcut tweens belong to the object they animate (a transform's
@@ -64,83 +88,133 @@ struct SetterPlugin {
 //
 // Tweens that name no ease use the default ease, one setting for the whole game (OutQuad
 // unless changed). Tweens run on game time unless SetUnscaled; delayed calls run on real time.
-class Tweens {
-public:
-    static void SetDefaultEase(Ease ease);
-    static Ease DefaultEase();
+//
+//     Tweens::LocalMove(t, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([this] { Next(); });
+//     Tweens::DelayedCall(this, 1.5f, [this] { ShowHint(); });  // dropped if `this` dies first
+//     Tweens::CreateSequence(this)
+//         .Append(Tweens::Scale(t, 1.2f, 0.2f))
+//         .Join(Tweens::LocalRotate(t, {0, 0, 15}, 0.2f))
+//         .AppendInterval(0.1f)
+//         .Append(Tweens::Scale(t, 1.0f, 0.2f))
+//         .AppendCallback([this] { Done(); });
+//     Tweens::To([this] { return volume; }, [this](float v) { SetVolume(v); }, 0.0f, 1)
+//         .SetTarget(this);
+//
+// Adding a shortcut for another component. Tweens is a namespace, so the file that defines a
+// component can add its own shortcuts to it, and the game calls them like the built-in ones.
+// Two plain functions read and write the property; Property turns them into a tween that
+// belongs to the component (it dies with it, KillTarget finds it, the default ease applies):
+//
+//     // sprite_tweens.h
+//     namespace engine::Tweens {
+//     Tween Fade(SpriteRenderer& sprite, float alpha, float duration);
+//     }
+//
+//     // sprite_tweens.cpp
+//     namespace {
+//     float Alpha(SpriteRenderer& s) { return s.color.a; }
+//     void SetAlpha(SpriteRenderer& s, float a) { s.color.a = a; }
+//     }  // namespace
+//     Tween Tweens::Fade(SpriteRenderer& sprite, float alpha, float duration) {
+//         return Property<Alpha, SetAlpha>(sprite, alpha, duration);
+//     }
+//
+// The property may be a float, Vec2, Vec3 or Color (or any type with a TweenValue). A kind of
+// tween that needs more (per-tween storage, fixing the end once the start is known, like the
+// rotations) fills a tween_detail::Plugin itself and calls Make.
+namespace Tweens {
 
-    // Any value through a getter (read when the tween starts) and a setter (called each frame).
-    // Give the tween an owner with SetTarget when the setter touches an object that may die.
-    template <TweenableValue T, typename Getter, typename Setter>
-    static Tween To(Getter&& getter, Setter&& setter, T end, float duration) {
-        using Plugin = tween_detail::SetterPlugin<T, std::decay_t<Setter>>;
-        TweenManager& m = CurrentManager();
-        float e[4]{};
-        TweenValue<T>::ToFloats(end, e);
-        const uint32_t index = m.CreateValue({}, false, Plugin::kPlugin, e, duration, DefaultEase());
-        Plugin::Store(m, index, std::forward<Setter>(setter));
-        m.Extra(index).getter.Assign([g = std::forward<Getter>(getter)](float* out) mutable {
-            TweenValue<T>::ToFloats(static_cast<T>(g()), out);
-        });
-        return Tween::FromSlot(m, index);
-    }
+// Tweens made from now on that name no ease use this one. Unset brings back OutQuad.
+void SetDefaultEase(Ease ease);
+Ease DefaultEase();
 
-    // Positions: world or local, all axes or one (the others stay free for other tweens).
-    static Tween Move(Transform& transform, Vec3 to, float duration);
-    static Tween MoveX(Transform& transform, float to, float duration);
-    static Tween MoveY(Transform& transform, float to, float duration);
-    static Tween MoveZ(Transform& transform, float to, float duration);
-    static Tween LocalMove(Transform& transform, Vec3 to, float duration);
-    static Tween LocalMoveX(Transform& transform, float to, float duration);
-    static Tween LocalMoveY(Transform& transform, float to, float duration);
-    static Tween LocalMoveZ(Transform& transform, float to, float duration);
+// The manager of the world an object lives in (the current world for none).
+TweenManager& ManagerFor(const Object* object);
+TweenManager& CurrentManager();
 
-    // Rotations as Euler angles in degrees.
-    static Tween Rotate(Transform& transform, Vec3 to, float duration,
-                        RotateMode mode = RotateMode::Fast);
-    static Tween LocalRotate(Transform& transform, Vec3 to, float duration,
-                             RotateMode mode = RotateMode::Fast);
+// A tween of the given kind on `target`, with the default ease; `end` holds
+// plugin.components floats. The tween belongs to `target`.
+Tween Make(const Object& target, const tween_detail::Plugin& plugin, const float* end,
+           float duration);
 
-    // Local scale.
-    static Tween Scale(Transform& transform, Vec3 to, float duration);
-    static Tween Scale(Transform& transform, float uniform, float duration);
-    static Tween ScaleX(Transform& transform, float to, float duration);
-    static Tween ScaleY(Transform& transform, float to, float duration);
-    static Tween ScaleZ(Transform& transform, float to, float duration);
+// A tween of the property that `Get` reads and `Set` writes on `target`.
+template <auto Get, auto Set, typename Target>
+requires std::is_base_of_v<Object, Target> Tween
+Property(Target& target, tween_detail::PropertyValue<Get, Target> end, float duration) {
+    using Plugin = tween_detail::PropertyPlugin<Target, Get, Set>;
+    float e[4]{};
+    TweenValue<typename Plugin::T>::ToFloats(end, e);
+    return Make(target, Plugin::kPlugin, e, duration);
+}
 
-    static Tween OrthoSize(Camera& camera, float to, float duration);
+// Any value through a getter (read when the tween starts) and a setter (called each frame).
+// Give the tween an owner with SetTarget when the setter touches an object that may die.
+template <typename Getter, typename Setter>
+requires TweenableValue<tween_detail::GetterValue<Getter>> Tween
+To(Getter&& getter, Setter&& setter, tween_detail::GetterValue<Getter> end, float duration) {
+    using T = tween_detail::GetterValue<Getter>;
+    using Plugin = tween_detail::SetterPlugin<T, std::decay_t<Setter>>;
+    TweenManager& m = CurrentManager();
+    float e[4]{};
+    TweenValue<T>::ToFloats(end, e);
+    const uint32_t index = m.CreateValue({}, false, Plugin::kPlugin, e, duration, DefaultEase());
+    Plugin::Store(m, index, std::forward<Setter>(setter));
+    m.Extra(index).getter.Assign([g = std::forward<Getter>(getter)](float* out) mutable {
+        TweenValue<T>::ToFloats(static_cast<T>(g()), out);
+    });
+    return Tween::FromSlot(m, index);
+}
 
-    // Calls `callback` after `seconds`, on real time unless told otherwise. With an owner the
-    // call is dropped, silently, if the owner is destroyed first.
-    template <typename F>
-    static Tween DelayedCall(const Object* owner, float seconds, F&& callback,
-                             bool unscaled = true) {
-        TweenManager& m = ManagerFor(owner);
-        const uint32_t index =
-            m.CreateDelayedCall(owner ? owner->Id() : ObjectId{}, seconds, unscaled);
-        m.Extra(index).onComplete.Assign(std::forward<F>(callback));
-        return Tween::FromSlot(m, index);
-    }
+// Positions: world or local, all axes or one (the others stay free for other tweens).
+Tween Move(Transform& transform, Vec3 to, float duration);
+Tween MoveX(Transform& transform, float to, float duration);
+Tween MoveY(Transform& transform, float to, float duration);
+Tween MoveZ(Transform& transform, float to, float duration);
+Tween LocalMove(Transform& transform, Vec3 to, float duration);
+Tween LocalMoveX(Transform& transform, float to, float duration);
+Tween LocalMoveY(Transform& transform, float to, float duration);
+Tween LocalMoveZ(Transform& transform, float to, float duration);
 
-    static Sequence CreateSequence(const Object* owner = nullptr);
+// Rotations as Euler angles in degrees. In the Add modes `to` is the turn to make, and the
+// tween starts from no turn at all.
+Tween Rotate(Transform& transform, Vec3 to, float duration, RotateMode mode = RotateMode::Fast);
+Tween LocalRotate(Transform& transform, Vec3 to, float duration,
+                  RotateMode mode = RotateMode::Fast);
 
-    // Kill the top-level tweens and sequences of an object (a transform's tweens belong to its
-    // game object), of an id, or all of them. Returns how many were killed.
-    static int KillTarget(const Object* target, bool complete = false);
-    static int KillTarget(const Transform& transform, bool complete = false);
-    static int KillId(TweenId id, bool complete = false);
-    static int KillAll(bool complete = false);
+// Local scale.
+Tween Scale(Transform& transform, Vec3 to, float duration);
+Tween Scale(Transform& transform, float uniform, float duration);
+Tween ScaleX(Transform& transform, float to, float duration);
+Tween ScaleY(Transform& transform, float to, float duration);
+Tween ScaleZ(Transform& transform, float to, float duration);
 
-    static int CountTarget(const Object* target);
-    static int CountTarget(const Transform& transform);
-    static int ActiveCount();
+// The camera's orthographic size (half the visible height).
+Tween OrthoSize(Camera& camera, float to, float duration);
 
-    // The manager of the world an object lives in (the current world for none).
-    static TweenManager& ManagerFor(const Object* object);
-    static TweenManager& CurrentManager();
-    // A shortcut tween on `target` of the given kind, with the default ease.
-    static Tween Make(const Object& target, const tween_detail::Plugin& plugin, const float* end,
-                      float duration);
-};
+// Calls `callback` after `seconds`, on real time unless told otherwise. With an owner the
+// call is dropped, silently, if the owner is destroyed first.
+template <typename F>
+Tween DelayedCall(const Object* owner, float seconds, F&& callback, bool unscaled = true) {
+    TweenManager& m = ManagerFor(owner);
+    const uint32_t index = m.CreateDelayedCall(owner ? owner->Id() : ObjectId{}, seconds, unscaled);
+    m.SetCallback(index, TweenManager::CallbackKind::Complete, std::forward<F>(callback));
+    return Tween::FromSlot(m, index);
+}
+
+Sequence CreateSequence(const Object* owner = nullptr);
+
+// Kill the top-level tweens and sequences of an object (a transform's tweens belong to its
+// game object), of an id, or all of them (of the current world). With complete, each first
+// jumps to its end and fires its end callbacks. Returns how many were killed.
+int KillTarget(const Object* target, bool complete = false);
+int KillTarget(const Transform& transform, bool complete = false);
+int KillId(TweenId id, bool complete = false);
+int KillAll(bool complete = false);
+
+int CountTarget(const Object* target);
+int CountTarget(const Transform& transform);
+int ActiveCount();
+
+}  // namespace Tweens
 
 }  // namespace engine
