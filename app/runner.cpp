@@ -148,6 +148,13 @@ void Runner::Frame() {
         return;
     }
     double dt = frontEnd_->NextFrameDelta();
+    if (options_.headless && !options_.drawEveryFrame) {
+        // Nobody sees a headless frame unless it is saved, and software drawing at the
+        // screen's full size costs more than the rest of the frame: draw only those.
+        const bool shot =
+            screenshots_ && screenshots_->WantsFrame(world_->clock().unscaledTime + dt);
+        world_->Service<engine::Renderer>().SetTarget(shot ? frontEnd_->target() : nullptr);
+    }
     if (hasScript_) script_.Feed(input, world_->clock().unscaledTime + dt);
     world_->Tick(dt);
     if (screenshots_) screenshots_->AfterFrame(world_->clock().unscaledTime, frontEnd_->target());

@@ -38,6 +38,11 @@ std::vector<std::string> ScreenshotSchedule::Due(double time) {
     return due;
 }
 
+bool ScreenshotSchedule::AnyDue(double time) const {
+    return (every_ > 0 && time + kSlack >= every_ * (taken_ + 1)) ||
+           (!at_.empty() && time + kSlack >= at_.front());
+}
+
 ScreenshotTaker::ScreenshotTaker(std::filesystem::path dir, ScreenshotSchedule schedule)
     : dir_(std::move(dir)), schedule_(std::move(schedule)) {}
 

@@ -21,6 +21,8 @@ class ScreenshotSchedule {
     bool empty() const { return every_ <= 0 && at_.empty(); }
     // The files due by `time`, each given once.
     std::vector<std::string> Due(double time);
+    // Whether Due(time) would give any, without taking them.
+    bool AnyDue(double time) const;
 
   private:
     double every_;
@@ -37,6 +39,8 @@ class ScreenshotTaker {
     bool Prepare();
     // Saves what is due at `time` from the target's last frame.
     void AfterFrame(double time, engine::RenderTarget* target);
+    // Whether the frame ending at `time` will be saved (so it must be drawn).
+    bool WantsFrame(double time) const { return ready_ && schedule_.AnyDue(time); }
     int saved() const { return saved_; }
 
   private:

@@ -53,8 +53,10 @@ bool WindowFrontEnd::Open() {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         Log::Info(std::string("Window renderer: ") + info.name);
+    }
     lastFrame_ = SDL_GetPerformanceCounter();
     return true;
 }

@@ -34,6 +34,7 @@ class WindowFrontEnd : public FrontEnd, public engine::RenderTarget {
     int width() const override { return gameWidth_; }
     int height() const override { return gameHeight_; }
     void BeginFrame() override;
+    bool prefersBlits() const override { return software_; }
 
     SDL_Window* window() const { return window_; }
     // Where the game shows in the window now, in window coordinates.
@@ -49,6 +50,7 @@ class WindowFrontEnd : public FrontEnd, public engine::RenderTarget {
     bool videoStarted_ = false;
     int gameWidth_ = 0, gameHeight_ = 0;
     bool pointerDown_ = false;
+    bool software_ = false;
     uint64_t lastFrame_ = 0;
 };
 

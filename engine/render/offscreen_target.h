@@ -21,6 +21,9 @@ class OffscreenTarget : public RenderTarget {
     int width() const override { return width_; }
     int height() const override { return height_; }
     SurfacePtr ReadPixels() override;
+    bool prefersBlits() const override { return prefersBlits_; }
+    // Tests draw both ways; the game always blits here.
+    void SetPrefersBlits(bool blits) { prefersBlits_ = blits; }
 
     // The pixel at screen point (x, y), counted from the bottom left like
     // Camera::WorldToScreenPoint; clamped to the edges.
@@ -31,6 +34,7 @@ class OffscreenTarget : public RenderTarget {
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool prefersBlits_ = true;
 };
 
 }  // namespace engine

@@ -28,6 +28,10 @@ class RenderTarget {
     virtual void BeginFrame() {}
     virtual void EndFrame() { SDL_RenderFlush(sdlRenderer()); }
 
+    // Software renderers copy rectangles far faster than they fill triangles (see
+    // DrawContext::SetBlitRectangles).
+    virtual bool prefersBlits() const { return false; }
+
     // A copy of the last frame, RGBA32 with the top row first; null (logged) on failure.
     virtual SurfacePtr ReadPixels();
 

@@ -131,6 +131,7 @@ void Renderer::DrawCamera(Camera& camera) {
     {
         DrawContext context(sdl, WorldToTarget(camera, target_->width(), target_->height()),
                             &camera);
+        context.SetBlitRectangles(target_->prefersBlits());
         for (const SortedDrawable& s : drawables_) {
             if (mask && !mask->Sees(s.drawable->gameObject().layer())) continue;
             s.drawable->Draw(context);
@@ -138,6 +139,7 @@ void Renderer::DrawCamera(Camera& camera) {
         }
         context.Flush();
         stats_.geometryCalls += context.geometryCalls();
+        stats_.blitCalls += context.blitCalls();
     }
     SDL_RenderSetClipRect(sdl, nullptr);
 }
@@ -159,6 +161,7 @@ void Renderer::DrawScreen() {
     }
     context.Flush();
     stats_.geometryCalls += context.geometryCalls();
+    stats_.blitCalls += context.blitCalls();
 }
 
 void Renderer::DrawFrame() {

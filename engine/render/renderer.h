@@ -40,6 +40,7 @@ class Renderer : public WorldService {
         int drawables = 0;  // draws made, summed over the cameras
         int screenDrawables = 0;
         int geometryCalls = 0;
+        int blitCalls = 0;
     };
     const FrameStats& lastFrame() const { return stats_; }
 

@@ -22,6 +22,16 @@ TEST(ScreenshotSchedule, NumbersPeriodicShotsAndNamesTimedOnes) {
     EXPECT_EQ(schedule.Due(2.6), Names{});
 }
 
+TEST(ScreenshotSchedule, TellsAheadWhichFramesWillBeSaved) {
+    ScreenshotSchedule schedule(1, {0.25});
+    EXPECT_FALSE(schedule.AnyDue(0.2));
+    EXPECT_TRUE(schedule.AnyDue(0.25));
+    EXPECT_TRUE(schedule.AnyDue(0.25));  // asking takes nothing
+    schedule.Due(0.25);
+    EXPECT_FALSE(schedule.AnyDue(0.9));
+    EXPECT_TRUE(schedule.AnyDue(1.0));
+}
+
 TEST(ScreenshotSchedule, RepeatedTimesAreTakenOnce) {
     ScreenshotSchedule schedule(-1, {1, 1, 0});
     EXPECT_FALSE(schedule.empty());

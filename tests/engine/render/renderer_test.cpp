@@ -35,8 +35,10 @@ TEST_F(RenderedFrame, OverlappingSpritesDrawByLayerThenOrderThenDepth) {
         {"Default", 0, 2, "Default", 0, 1, false},
     };
     for (const OverlapCase& c : cases) {
-        // Each pair is drawn made in both orders, so creation order cannot be what decides.
+        // Each pair is drawn made in both orders, so creation order cannot be what decides,
+        // and both as rectangle copies and as triangles.
         for (bool aFirst : {true, false}) {
+            target_->SetPrefersBlits(aFirst);
             SCOPED_TRACE(std::string(c.layerA) + "/" + std::to_string(c.orderA) + " vs " +
                          c.layerB + "/" + std::to_string(c.orderB) +
                          (aFirst ? ", A made first" : ", B made first"));
@@ -76,10 +78,16 @@ TEST_F(RenderedFrame, SpritesLandWhereTheCameraProjectsThem) {
     mainCamera_->backgroundColor = {0, 0, 1, 1};
     const Vec3 points[] = {{3, -2, 0}, {4, -1, 0}, {2.2f, -3.1f, 0}};
     for (const Vec3& p : points) Square(kYellow, p, 0.3f);
-    Draw();
+    for (bool blits : {true, false}) {
+        target_->SetPrefersBlits(blits);
+        Draw();
+        for (const Vec3& p : points) {
+            SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y) +
+                         (blits ? " blits" : " triangles"));
+            EXPECT_EQ(Seen(*mainCamera_, p), kYellow);
+        }
+    }
     for (const Vec3& p : points) {
-        SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
-        EXPECT_EQ(Seen(*mainCamera_, p), kYellow);
         // The renderer's matrix agrees with the camera's own projection.
         const Vec3 screen = mainCamera_->WorldToScreenPoint(p);
         const Vec3 pixel = Renderer::WorldToTarget(*mainCamera_, 160, 320).MultiplyPoint(p);
