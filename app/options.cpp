@@ -32,10 +32,11 @@ std::string UsageText() {
            "  --input FILE             scripted pointer input (see engine/input/scripted_input.h)\n"
            "  --log                    print the log to standard output\n"
            "  --assets DIR             search DIR for assets first\n"
-           "  --scene NAME             start the scene template NAME (e.g. scenes/gallery)\n"
+           "  --scene NAME|INDEX       a build scene (Gallery, or 3) or any template to start\n"
            "  --screenshot-dir DIR     where screenshots go\n"
            "  --screenshot-every S     a numbered screenshot every S seconds\n"
            "  --screenshot-at S1,S2    named screenshots at these times\n"
+           "  --draw-every-frame       headless: draw every frame, not only those shot\n"
            "  --autoplay               a bot plays the game\n"
            "  --stop-after-stages K    with --autoplay: exit 0 after K finished stages\n"
            "  --stop-at-level L        with --autoplay: exit 0 when level L starts\n";
@@ -105,6 +106,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.screenshotAt.push_back(t);
             }
         }
+        else if (arg == "--draw-every-frame") o.drawEveryFrame = true;
         else if (arg == "--autoplay") o.autoplay = true;
         else if (arg == "--stop-after-stages") { if (!integer(n)) return std::nullopt; o.stopAfterStages = static_cast<int>(n); }
         else if (arg == "--stop-at-level") { if (!integer(n)) return std::nullopt; o.stopAtLevel = static_cast<int>(n); }

@@ -9,19 +9,20 @@ namespace app {
 // Everything the command line can set.
 struct Options {
     bool headless = false;
-    long long frames = -1;      // stop after this many frames
-    double seconds = -1;        // stop after this many (virtual, headless) seconds
-    std::string dataDir;        // empty: the platform's per-user data folder
-    std::string device;         // phone | tablet | WxH
+    long long frames = -1;  // stop after this many frames
+    double seconds = -1;    // stop after this many (virtual, headless) seconds
+    std::string dataDir;    // empty: the platform's per-user data folder
+    std::string device;     // phone | tablet | WxH
     int memoryMB = -1;
     bool offline = false;
     std::string inputFile;
     bool log = false;
-    std::string assetsDir;      // extra asset root searched first
-    std::string scene;          // a scene template to start instead of scene 0 (tools, gallery)
+    std::string assetsDir;  // extra asset root searched first
+    std::string scene;      // a build scene by index or name ("Gallery"), or any template
     std::string screenshotDir;
     double screenshotEvery = -1;
     std::vector<double> screenshotAt;
+    bool drawEveryFrame = false;  // headless: draw frames no screenshot needs too
     bool autoplay = false;
     int stopAfterStages = -1;
     int stopAtLevel = -1;

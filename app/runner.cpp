@@ -1,7 +1,11 @@
 #include "app/runner.h"
 
+#include "app/headless_front_end.h"
+#include "app/window_front_end.h"
+
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/assets/asset_paths.h"
@@ -10,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 
 namespace app {
@@ -18,13 +23,6 @@ namespace fs = std::filesystem;
 using engine::Log;
 
 namespace {
-
-// Headless runs step a virtual clock, so every run of the same input plays out the same.
-class HeadlessFrontEnd : public FrontEnd {
-public:
-    bool PumpEvents(engine::InputSystem&) override { return true; }
-    double NextFrameDelta() override { return 1.0 / 90.0; }
-};
 
 fs::path DefaultDataDir() {
     if (char* path = SDL_GetPrefPath("Quillmoth", "Tidyvale")) {
@@ -67,20 +65,52 @@ bool Runner::PrepareDataDir() {
 void Runner::ConfigureDevice() {
     engine::DeviceProfile profile = engine::Device::FromSystem();
     if (!options_.device.empty() && !engine::Device::ApplyScreenOption(profile, options_.device))
-        Log::Error("--device: '" + options_.device + "' is not phone, tablet or WxH; using 1080x1920");
+        Log::Error("--device: '" + options_.device +
+                   "' is not phone, tablet or WxH; using 1080x1920");
     if (options_.memoryMB > 0) profile.totalMemoryMB = options_.memoryMB;
     if (options_.offline) profile.reachability = engine::Reachability::NotReachable;
     engine::Device::SetProfile(profile);
 }
 
 void Runner::StartFirstScene() {
-    if (!options_.scene.empty()) {
-        if (!engine::Instantiate(options_.scene))
-            Log::Error("The scene '" + options_.scene + "' could not be started");
+    engine::SceneManager& scenes = engine::SceneManager::Get();
+    if (options_.scene.empty()) {
+        if (!scenes.LoadSceneImmediate(0))
+            Log::Error("Scene 0 could not be started; the game has nothing to show");
         return;
     }
-    if (!engine::SceneManager::Get().LoadSceneImmediate(0))
-        Log::Error("Scene 0 could not be started; the game has nothing to show");
+    // A build index, a scene of the build list by its name ("Gallery" for "scenes/Gallery"),
+    // or any template by resource name.
+    const std::string& wanted = options_.scene;
+    if (std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (!scenes.LoadSceneImmediate(std::stoi(wanted)))
+            Log::Error("The scene " + wanted + " could not be started");
+        return;
+    }
+    const auto& list = scenes.buildList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string& name = list[i];
+        const bool sameName =
+            name == wanted || (name.size() > wanted.size() && name.ends_with(wanted) &&
+                               name[name.size() - wanted.size() - 1] == '/');
+        if (sameName) {
+            if (!scenes.LoadSceneImmediate(static_cast<int>(i)))
+                Log::Error("The scene '" + wanted + "' could not be started");
+            return;
+        }
+    }
+    if (!engine::Instantiate(wanted)) Log::Error("The scene '" + wanted + "' could not be started");
+}
+
+void Runner::PrepareScreenshots() {
+    ScreenshotSchedule schedule(options_.screenshotEvery, options_.screenshotAt);
+    if (options_.screenshotDir.empty()) {
+        if (!schedule.empty()) Log::Error("Screenshots need --screenshot-dir; none will be taken");
+        return;
+    }
+    if (schedule.empty()) return;
+    screenshots_ = std::make_unique<ScreenshotTaker>(options_.screenshotDir, std::move(schedule));
+    screenshots_->Prepare();
 }
 
 bool Runner::Setup() {
@@ -99,8 +129,14 @@ bool Runner::Setup() {
         hasScript_ = script_.LoadFile(options_.inputFile, error);
         if (!hasScript_) Log::Error("Scripted input not used: " + error);
     }
-    frontEnd_ = std::make_unique<HeadlessFrontEnd>();
+    if (options_.headless)
+        frontEnd_ = std::make_unique<HeadlessFrontEnd>();
+    else
+        frontEnd_ = std::make_unique<WindowFrontEnd>();
+    if (!frontEnd_->Open()) return false;
+    PrepareScreenshots();
     world_ = std::make_unique<engine::World>();
+    world_->Service<engine::Renderer>().SetTarget(frontEnd_->target());
     StartFirstScene();
     return true;
 }
@@ -112,8 +148,16 @@ void Runner::Frame() {
         return;
     }
     double dt = frontEnd_->NextFrameDelta();
+    if (options_.headless && !options_.drawEveryFrame) {
+        // Nobody sees a headless frame unless it is saved, and software drawing at the
+        // screen's full size costs more than the rest of the frame: draw only those.
+        const bool shot =
+            screenshots_ && screenshots_->WantsFrame(world_->clock().unscaledTime + dt);
+        world_->Service<engine::Renderer>().SetTarget(shot ? frontEnd_->target() : nullptr);
+    }
     if (hasScript_) script_.Feed(input, world_->clock().unscaledTime + dt);
     world_->Tick(dt);
+    if (screenshots_) screenshots_->AfterFrame(world_->clock().unscaledTime, frontEnd_->target());
     frontEnd_->Present();
 }
 

@@ -2,28 +2,20 @@
 
 #include <memory>
 
+#include "app/front_end.h"
 #include "app/options.h"
+#include "app/screenshots.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace app {
 
-// A way of showing frames and taking real input: the desktop window, or nothing (headless).
-class FrontEnd {
-public:
-    virtual ~FrontEnd() = default;
-    // Takes platform events into the input system; false when the player closed the game.
-    virtual bool PumpEvents(engine::InputSystem& input) = 0;
-    // Seconds since the previous frame (real for a window, fixed for headless runs).
-    virtual double NextFrameDelta() = 0;
-    virtual void Present() {}
-};
-
-// Sets up the player's files, the device, the world and the first scene, then runs frames
-// until a limit, a quit request or the window closes.
+// Sets up the player's files, the device, the front end (a window, or an offscreen surface
+// when headless), the world and the first scene, then runs frames until a limit, a quit
+// request or the window closes.
 class Runner {
-public:
+  public:
     explicit Runner(Options options);
     ~Runner();
 
@@ -35,17 +27,20 @@ public:
     void Frame();
     bool ShouldStop() const;
     engine::World& world() { return *world_; }
+    FrontEnd& frontEnd() { return *frontEnd_; }
 
-private:
+  private:
     void ConfigureLog();
     bool PrepareDataDir();
     void ConfigureDevice();
     void StartFirstScene();
+    void PrepareScreenshots();
 
     Options options_;
     std::unique_ptr<engine::PrefsStore> prefs_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<FrontEnd> frontEnd_;
+    std::unique_ptr<ScreenshotTaker> screenshots_;
     engine::ScriptedInput script_;
     bool hasScript_ = false;
     bool closed_ = false;

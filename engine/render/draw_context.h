@@ -48,10 +48,21 @@ class DrawContext {
     // Drawn calls so far are sent to SDL (also done on texture changes and at the end).
     void Flush();
 
+    // For software targets: sprites and quads that stay rectangles on the target (any turn or
+    // mirror, no skew) are copied as rectangles, which SDL's software renderer does many
+    // times faster than it fills triangles. Off by default; the renderer turns it on for
+    // offscreen surfaces.
+    void SetBlitRectangles(bool on) { blitRectangles_ = on; }
+
     int geometryCalls() const { return geometryCalls_; }
+    int blitCalls() const { return blitCalls_; }
 
   private:
     void Begin(const Texture* texture);
+    // The quad with corners p0 (texture's lower left), p1 (lower right) and p3 (upper left)
+    // in pass space, copied as a rectangle; false when it is skewed on the target.
+    bool TryBlit(const Texture* texture, const Sprite* region, Vec2 p0, Vec2 p1, Vec2 p3,
+                 Color color, bool flipX, bool flipY);
 
     SDL_Renderer* renderer_;
     Mat4 toTarget_;
@@ -61,6 +72,8 @@ class DrawContext {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int geometryCalls_ = 0;
+    int blitCalls_ = 0;
+    bool blitRectangles_ = false;
 };
 
 }  // namespace engine

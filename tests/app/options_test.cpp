@@ -47,3 +47,13 @@ TEST(Options, RefusesBadValues) {
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
 }
+
+TEST(Options, DrawingEveryHeadlessFrameIsAsked) {
+    std::string error;
+    auto o = Parse({"--headless"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->drawEveryFrame);
+    o = Parse({"--headless", "--draw-every-frame"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->drawEveryFrame);
+}

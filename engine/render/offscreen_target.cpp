@@ -1,0 +1,46 @@
+#include "engine/render/offscreen_target.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+OffscreenTarget::OffscreenTarget(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        Log::Error(std::string("Cannot make the offscreen renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    if (renderer_) {
+        Texture::ForgetRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SurfacePtr OffscreenTarget::ReadPixels() {
+    if (!surface_) return nullptr;
+    if (renderer_) SDL_RenderFlush(renderer_);
+    SurfacePtr copy(SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!copy) Log::Error(std::string("Cannot copy the offscreen frame: ") + SDL_GetError());
+    return copy;
+}
+
+Color32 OffscreenTarget::Pixel(int x, int y) const {
+    if (!surface_) return {};
+    if (renderer_) SDL_RenderFlush(renderer_);
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(height_ - 1 - y, 0, height_ - 1);
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+}
+
+}  // namespace engine
