@@ -83,6 +83,10 @@ struct NextFrame {
 };
 
 // Goes on once the condition holds; does not suspend when it holds already.
+// With a condition that captures more than references (a shared_ptr, a string), name the
+// awaitable instead of awaiting a temporary: g++ 12 can destroy such a temporary twice.
+//     WaitUntil loaded{[request] { return request->isDone; }};
+//     co_await loaded;
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }

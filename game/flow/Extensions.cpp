@@ -8,7 +8,7 @@
 
 using engine::Ease;
 using engine::LoopType;
-using engine::Tweens;
+namespace Tweens = engine::Tweens;
 using engine::Vec3;
 
 namespace {

@@ -56,12 +56,15 @@ engine::Routine Level::LoadStageAsync() {
                                  " is out of range; starting the level over");
         PlayerPrefsManager::SetLevelStage(0);
         auto load = engine::SceneManager::Get().LoadSceneAsync(kGameplayScene);
-        co_await engine::WaitUntil([load] { return load->isDone; });
+        // A named awaitable: g++ 12 destroys some temporaries of a co_await twice.
+        engine::WaitUntil reloaded{[load] { return load->isDone; }};
+        co_await reloaded;
         co_return;
     }
     const std::string name = _stages[stageID];
     auto request = engine::Resources::LoadAsync(name);
-    co_await engine::WaitUntil([request] { return request->isDone; });
+    engine::WaitUntil loaded{[request] { return request->isDone; }};
+    co_await loaded;
     engine::GameObject* root =
         request->asset ? request->asset->Instantiate(world(), &transform()) : nullptr;
     Stage* stage = root ? root->GetComponent<Stage>() : nullptr;

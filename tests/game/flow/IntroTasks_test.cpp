@@ -45,8 +45,11 @@ class IntroTasksTest : public ::testing::Test {
 };
 
 TEST_F(IntroTasksTest, ACardTakesOneTapAndOnlyAfterItHasPoppedIn) {
-    BasicTask* card = AddTask<BasicTask>("Card");
-    auto* collider = card->gameObject().AddComponent<engine::BoxCollider2D>();
+    // As in a stage asset, the collider is there before the card wakes.
+    auto* cardObject = world_.CreateObject("Card", &stage_->transform());
+    auto* collider = cardObject->AddComponent<engine::BoxCollider2D>();
+    BasicTask* card = cardObject->AddComponent<BasicTask>();
+    stage_->_tasks.push_back(card);
     AddTask<Task>("After");
     card->transform().SetLocalScale({0, 0, 0});
     stage_->LoadStage(nullptr);

@@ -81,7 +81,7 @@ class PlayLoopTest : public ::testing::Test {
         for (double t = 0; t < seconds; t += 1.0 / 60) world_.Tick(1.0 / 60);
     }
     Stage* CurrentStage() {
-        auto* controller = world_.FindObjectsOfType<LevelController>();
+        auto controller = world_.FindObjectsOfType<LevelController>();
         if (controller.empty() || !controller[0]->CurrentLevel()) return nullptr;
         return controller[0]->CurrentLevel()->_currentStage.Get();
     }
