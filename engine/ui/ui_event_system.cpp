@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/transform.h"
+#include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
@@ -132,8 +133,9 @@ void UiEventSystem::Press(Vec2 position) {
 
 void UiEventSystem::Hold(Vec2 position) {
     const PointerEventData data{position, pressPosition_, position - lastPosition_};
+    const float threshold = dragThreshold * std::min(Screen::width(), Screen::height());
     if (!dragging_ && Handler(dragHandler_) &&
-        Vec2::Distance(position, pressPosition_) >= dragThreshold) {
+        Vec2::Distance(position, pressPosition_) >= threshold) {
         dragging_ = true;
         eligibleForClick_ = false;
         if (UiPointerHandler* press = Handler(pressHandler_)) press->OnPressCancelled();

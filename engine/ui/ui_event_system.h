@@ -36,8 +36,9 @@ class UiEventSystem : public WorldService {
     Hit Raycast(Vec2 screen) const;
     bool IsPointerOverUi(Vec2 screen) const { return Raycast(screen).graphic != nullptr; }
 
-    // Pixels the pointer must travel before a press becomes a drag.
-    float dragThreshold = 12;
+    // How far the pointer must travel before a press becomes a drag, as a share of the
+    // screen's shorter side: a finger that rolls a little on a phone still taps.
+    float dragThreshold = 0.02f;
 
     // The object whose handler took the current press, if any.
     GameObject* pressedObject() const;

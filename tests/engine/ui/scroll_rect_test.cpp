@@ -146,9 +146,15 @@ TEST_F(ScrollView, ADragThatStartsOnAnEntryButtonScrollsInsteadOfClicking) {
     Frame();
     EXPECT_EQ(clicks, 1);
 
+    // A finger that rolls a little (16 pixels of 1080) still taps.
+    DragTo(onEntry, onEntry + Vec2{0, 16}, 2);
+    Release(onEntry + Vec2{0, 16});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
+
     DragTo(onEntry, onEntry + Vec2{0, 60}, 6);
     Release(onEntry + Vec2{0, 60});
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
     EXPECT_LT(scroll->verticalNormalizedPosition(), 1 - 50.0f / 460);
 }
 
