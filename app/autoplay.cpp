@@ -49,17 +49,21 @@ void Autoplay::Observe(double now) {
     if (stage && stage->Id() != stageId_) {
         stageId_ = stage->Id();
         stageCounted_ = false;
+        // Stop once the stage after the last one asked for is under way, so the stored
+        // stage index has moved on as a player's would.
+        if (stopPending_) {
+            stopped_ = true;
+            engine::Application::Quit(0);
+            return;
+        }
     }
     if (stage && !stageCounted_ && stage->taskId >= static_cast<int>(stage->_tasks.size())) {
         stageCounted_ = true;
         ++finishedStages_;
         engine::Log::Info("Autoplay: finished stage " + stage->gameObject().name() + " (" +
                           std::to_string(finishedStages_) + ")");
-        if (limits_.stopAfterStages >= 0 && finishedStages_ >= limits_.stopAfterStages) {
-            stopped_ = true;
-            engine::Application::Quit(0);
-            return;
-        }
+        if (limits_.stopAfterStages >= 0 && finishedStages_ >= limits_.stopAfterStages)
+            stopPending_ = true;
     }
     if (limits_.stopAtLevel >= 0) {
         for (LevelController* controller : world_.FindObjectsOfType<LevelController>())

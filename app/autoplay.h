@@ -14,7 +14,8 @@ namespace app {
 // waits while animations run. What it knows of a chore comes from the chore's own hint, so a
 // new chore teaches the bot by overriding Task::Hint.
 //
-// It quits with 0 after the requested number of finished stages (or on reaching a level),
+// It quits with 0 once the stage after the requested number of finished stages has started
+// (or on reaching a level),
 // and with 1 and a line naming the stage, the task and what it last tried when nothing has
 // moved on for 60 seconds of game time.
 class Autoplay {
@@ -45,6 +46,7 @@ class Autoplay {
     int finishedStages_ = 0;
     engine::ObjectId stageId_;
     bool stageCounted_ = false;
+    bool stopPending_ = false;
     std::string progress_;
     double lastProgressTime_ = 0;
     double nextActionTime_ = 0;

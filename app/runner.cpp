@@ -138,6 +138,9 @@ bool Runner::Setup() {
     world_ = std::make_unique<engine::World>();
     world_->Service<engine::Renderer>().SetTarget(frontEnd_->target());
     StartFirstScene();
+    if (options_.autoplay)
+        autoplay_ = std::make_unique<Autoplay>(
+            *world_, Autoplay::Limits{options_.stopAfterStages, options_.stopAtLevel});
     return true;
 }
 
@@ -157,6 +160,7 @@ void Runner::Frame() {
     }
     if (hasScript_) script_.Feed(input, world_->clock().unscaledTime + dt);
     world_->Tick(dt);
+    if (autoplay_) autoplay_->Step();
     if (screenshots_) screenshots_->AfterFrame(world_->clock().unscaledTime, frontEnd_->target());
     frontEnd_->Present();
 }

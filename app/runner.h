@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/autoplay.h"
 #include "app/front_end.h"
 #include "app/options.h"
 #include "app/screenshots.h"
@@ -41,6 +42,7 @@ class Runner {
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<FrontEnd> frontEnd_;
     std::unique_ptr<ScreenshotTaker> screenshots_;
+    std::unique_ptr<Autoplay> autoplay_;
     engine::ScriptedInput script_;
     bool hasScript_ = false;
     bool closed_ = false;

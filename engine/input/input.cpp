@@ -11,17 +11,16 @@ InputSystem::~InputSystem() {
 }
 
 void InputSystem::BeginFrame() {
-    // A press and release within one frame still shows as down, held and up in that frame,
-    // so a quick tap is never lost.
+    // A press and release within one frame still shows as down and up in that frame, so a
+    // quick tap is never lost. Held is the state at the end of the frame's events: false on
+    // the frame the finger lifts, as game code expects when it reads up and held together.
     down_ = up_ = false;
-    held_ = pressed_;
     for (const PointerEvent& e : queue_) {
         position_ = e.position;
         switch (e.type) {
             case PointerEventType::Press:
                 if (!pressed_) down_ = true;
                 pressed_ = true;
-                held_ = true;
                 break;
             case PointerEventType::Release:
                 if (pressed_) up_ = true;
@@ -32,6 +31,7 @@ void InputSystem::BeginFrame() {
         }
     }
     queue_.clear();
+    held_ = pressed_;
 }
 
 bool Input::GetMouseButtonDown(int button) {
