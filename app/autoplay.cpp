@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include "app/autoplay_buttons.h"
 #include "engine/camera/camera.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -10,7 +11,6 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/Stage.h"
 #include "game/flow/Task.h"
-#include "app/autoplay_buttons.h"
 
 namespace app {
 
@@ -76,7 +76,8 @@ void Autoplay::Observe(double now) {
     }
 
     // What counts as moving on: another stage, another task, or a task's own progress.
-    std::string progress = std::to_string(world_.Service<engine::SceneManager>().activeSceneIndex());
+    std::string progress =
+        std::to_string(world_.Service<engine::SceneManager>().activeSceneIndex());
     if (stage) {
         progress += "/" + std::to_string(stage->Id().index) + "/" + std::to_string(stage->taskId);
         if (Task* task = stage->CurrentTask()) progress += "/" + task->Hint().progress;
@@ -94,7 +95,8 @@ void Autoplay::Observe(double now) {
 
 bool Autoplay::Act() {
     Stage* stage = LiveStage(world_);
-    if (Task* task = stage ? stage->CurrentTask() : nullptr; task && task->Hint().busy) return false;
+    if (Task* task = stage ? stage->CurrentTask() : nullptr; task && task->Hint().busy)
+        return false;
     return PressTopmostButton() || FollowTaskHint();
 }
 

@@ -43,7 +43,8 @@ std::optional<ButtonTarget> FindButtonToPress(engine::World& world) {
         if (!OnScreen(centre)) continue;
         // Only a button that would really take the tap: nothing drawn over its centre.
         const engine::UiEventSystem::Hit hit = events.Raycast(centre);
-        if (!hit.graphic || !hit.interactable || !IsUnder(hit.graphic->gameObject(), button->gameObject()))
+        if (!hit.graphic || !hit.interactable ||
+            !IsUnder(hit.graphic->gameObject(), button->gameObject()))
             continue;
         // Buttons found later sit later in the scene: they are drawn over earlier ones.
         best = ButtonTarget{centre, button->gameObject().name()};

@@ -6,10 +6,18 @@ namespace engine {
 
 namespace {
 
-float SpriteAlpha(SpriteRenderer& s) { return s.color.a; }
-void SetSpriteAlpha(SpriteRenderer& s, float a) { s.color.a = a; }
-engine::Color SpriteColor(SpriteRenderer& s) { return s.color; }
-void SetSpriteColor(SpriteRenderer& s, engine::Color c) { s.color = c; }
+float SpriteAlpha(SpriteRenderer& s) {
+    return s.color.a;
+}
+void SetSpriteAlpha(SpriteRenderer& s, float a) {
+    s.color.a = a;
+}
+engine::Color SpriteColor(SpriteRenderer& s) {
+    return s.color;
+}
+void SetSpriteColor(SpriteRenderer& s, engine::Color c) {
+    s.color = c;
+}
 
 }  // namespace
 

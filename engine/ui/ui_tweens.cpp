@@ -9,20 +9,48 @@ namespace engine {
 
 namespace {
 
-float GraphicAlpha(Graphic& g) { return g.color.a; }
-void SetGraphicAlpha(Graphic& g, float a) { g.color.a = a; }
-engine::Color GraphicColor(Graphic& g) { return g.color; }
-void SetGraphicColor(Graphic& g, engine::Color c) { g.color = c; }
-float Fill(Image& i) { return i.fillAmount; }
-void SetFill(Image& i, float f) { i.SetFillAmount(f); }
-float GroupAlpha(CanvasGroup& g) { return g.alpha; }
-void SetGroupAlpha(CanvasGroup& g, float a) { g.alpha = a; }
-Vec2 Anchored(RectTransform& r) { return r.anchoredPosition; }
-void SetAnchored(RectTransform& r, Vec2 p) { r.anchoredPosition = p; }
-float AnchoredX(RectTransform& r) { return r.anchoredPosition.x; }
-void SetAnchoredX(RectTransform& r, float x) { r.anchoredPosition.x = x; }
-float AnchoredY(RectTransform& r) { return r.anchoredPosition.y; }
-void SetAnchoredY(RectTransform& r, float y) { r.anchoredPosition.y = y; }
+float GraphicAlpha(Graphic& g) {
+    return g.color.a;
+}
+void SetGraphicAlpha(Graphic& g, float a) {
+    g.color.a = a;
+}
+engine::Color GraphicColor(Graphic& g) {
+    return g.color;
+}
+void SetGraphicColor(Graphic& g, engine::Color c) {
+    g.color = c;
+}
+float Fill(Image& i) {
+    return i.fillAmount;
+}
+void SetFill(Image& i, float f) {
+    i.SetFillAmount(f);
+}
+float GroupAlpha(CanvasGroup& g) {
+    return g.alpha;
+}
+void SetGroupAlpha(CanvasGroup& g, float a) {
+    g.alpha = a;
+}
+Vec2 Anchored(RectTransform& r) {
+    return r.anchoredPosition;
+}
+void SetAnchored(RectTransform& r, Vec2 p) {
+    r.anchoredPosition = p;
+}
+float AnchoredX(RectTransform& r) {
+    return r.anchoredPosition.x;
+}
+void SetAnchoredX(RectTransform& r, float x) {
+    r.anchoredPosition.x = x;
+}
+float AnchoredY(RectTransform& r) {
+    return r.anchoredPosition.y;
+}
+void SetAnchoredY(RectTransform& r, float y) {
+    r.anchoredPosition.y = y;
+}
 
 }  // namespace
 

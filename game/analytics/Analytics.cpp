@@ -43,10 +43,16 @@ int Analytics::AddClient(Client client) {
     return id;
 }
 
-void Analytics::RemoveClient(int id) { State().byId.erase(id); }
+void Analytics::RemoveClient(int id) {
+    State().byId.erase(id);
+}
 
-void Analytics::SetFirebaseReady(bool ready) { State().firebaseReady = ready; }
-bool Analytics::FirebaseReady() { return State().firebaseReady; }
+void Analytics::SetFirebaseReady(bool ready) {
+    State().firebaseReady = ready;
+}
+bool Analytics::FirebaseReady() {
+    return State().firebaseReady;
+}
 
 void Analytics::LogFirebase(std::string_view eventName, const std::vector<std::string>& property) {
     if (eventName.empty()) return;
@@ -60,8 +66,12 @@ void Analytics::LogAppMetrica(std::string_view eventName) {
     Deliver({"appmetrica", "GameData", NestedJson(eventName), {}});
 }
 
-void Analytics::LogGAStart(std::string_view eventName) { LogGA(eventName, "Start"); }
-void Analytics::LogGAComplete(std::string_view eventName) { LogGA(eventName, "Complete"); }
+void Analytics::LogGAStart(std::string_view eventName) {
+    LogGA(eventName, "Start");
+}
+void Analytics::LogGAComplete(std::string_view eventName) {
+    LogGA(eventName, "Complete");
+}
 
 void Analytics::LogGA(std::string_view eventName, const char* status) {
     if (eventName.empty()) return;

@@ -16,9 +16,9 @@ class Analytics {
 
     // One delivered event, as the services receive it.
     struct Event {
-        std::string service;            // "firebase", "appmetrica" or "gameanalytics"
-        std::string name;               // firebase: the name; appmetrica: "GameData"; GA: status
-        std::string payload;            // appmetrica: the JSON text; GA: levels joined by ':'
+        std::string service;  // "firebase", "appmetrica" or "gameanalytics"
+        std::string name;     // firebase: the name; appmetrica: "GameData"; GA: status
+        std::string payload;  // appmetrica: the JSON text; GA: levels joined by ':'
         std::vector<std::string> parameters;  // firebase parameters as "key=value"
     };
     using Client = std::function<void(const Event&)>;

@@ -19,10 +19,13 @@ void BasicTask::OnEnable() {
 void BasicTask::StartTask(Stage* stage) {
     Task::StartTask(stage);
     isClickable = false;
-    Extensions::PopInTask(&transform(), [this] {
-        isClickable = true;
-        SetColliderEnabled(true);
-    }, scaleAdjustment);
+    Extensions::PopInTask(
+        &transform(),
+        [this] {
+            isClickable = true;
+            SetColliderEnabled(true);
+        },
+        scaleAdjustment);
     onStart.Invoke();
     if (!gameObject().GetComponent<MoveUpDownLoop>()) gameObject().AddComponent<MoveUpDownLoop>();
 }
@@ -38,11 +41,15 @@ void BasicTask::Close() {
 }
 
 void BasicTask::TaskChangeAnimation() {
-    Extensions::FadeOut(UIManager::FadeImage(), [this] {
-        engine::Tweens::DelayedCall(this, 0.5f, [] {
-            Extensions::FadeIn(UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
-        });
-    }, 0.25f);
+    Extensions::FadeOut(
+        UIManager::FadeImage(),
+        [this] {
+            engine::Tweens::DelayedCall(this, 0.5f, [] {
+                Extensions::FadeIn(
+                    UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
+            });
+        },
+        0.25f);
 }
 
 void BasicTask::Level2CleanList() {
@@ -58,7 +65,8 @@ Task::PlayHint BasicTask::Hint() const {
 }
 
 void BasicTask::SetColliderEnabled(bool enabled) {
-    if (auto* collider = gameObject().GetComponent<engine::Collider2D>()) collider->SetEnabled(enabled);
+    if (auto* collider = gameObject().GetComponent<engine::Collider2D>())
+        collider->SetEnabled(enabled);
 }
 
 void BasicTask::Bind(engine::ClassBuilder<BasicTask>& c) {

@@ -19,18 +19,18 @@ void CallIfSet(const Extensions::Callback& callback) {
 
 }  // namespace
 
-void Extensions::Fade(engine::Image* image, float from, float to, Callback onDone,
-                      float duration) {
+void Extensions::Fade(engine::Image* image, float from, float to, Callback onDone, float duration) {
     if (!image) {
-        Tweens::DelayedCall(nullptr, duration, [onDone] { CallIfSet(onDone); }, false);
+        Tweens::DelayedCall(
+            nullptr, duration, [onDone] { CallIfSet(onDone); }, false);
         return;
     }
     image->gameObject().SetActive(true);
     // A fade always starts from its own end, never from the current alpha.
     image->color = {1, 1, 1, from};
-    Tweens::Fade(*image, to, duration)
-        .SetEase(Ease::Linear)
-        .OnComplete([onDone] { CallIfSet(onDone); });
+    Tweens::Fade(*image, to, duration).SetEase(Ease::Linear).OnComplete([onDone] {
+        CallIfSet(onDone);
+    });
 }
 
 void Extensions::FadeIn(engine::Image* image, Callback onDone, float duration) {
@@ -48,9 +48,9 @@ void Extensions::PopIn(engine::Transform* transform, Callback onDone) {
 void Extensions::PopInTask(engine::Transform* transform, Callback onDone, float decreaseValue) {
     if (!transform) return CallIfSet(onDone);
     transform->gameObject().SetActive(true);
-    Tweens::Scale(*transform, decreaseValue, 0.5f)
-        .SetEase(Ease::OutBack)
-        .OnComplete([onDone] { CallIfSet(onDone); });
+    Tweens::Scale(*transform, decreaseValue, 0.5f).SetEase(Ease::OutBack).OnComplete([onDone] {
+        CallIfSet(onDone);
+    });
 }
 
 void Extensions::PopOut(engine::Transform* transform, Callback onDone) {

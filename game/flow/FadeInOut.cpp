@@ -13,7 +13,9 @@ void FadeInOut::OnEnable() {
                  .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
-void FadeInOut::OnDisable() { pulse_.Kill(false); }
+void FadeInOut::OnDisable() {
+    pulse_.Kill(false);
+}
 
 void FadeInOut::Bind(engine::ClassBuilder<FadeInOut>&) {}
 

@@ -61,7 +61,8 @@ void InitiateSetup::LoadNextScene(bool forceFully) {
 Task::PlayHint InitiateSetup::Hint() const {
     // The play button is a UI button the bot finds on its own.
     PlayHint hint;
-    hint.progress = std::string(playButtonShown_ ? "button" : "typing") + (isCompleted ? "/done" : "");
+    hint.progress =
+        std::string(playButtonShown_ ? "button" : "typing") + (isCompleted ? "/done" : "");
     hint.busy = !playButtonShown_ && !isCompleted;
     return hint;
 }

@@ -36,15 +36,19 @@ void Level::SwitchStage() {
     }
     world().Destroy(&current->gameObject());
     _currentStage = nullptr;
-    Extensions::FadeOut(UIManager::FadeImage(), [this] {
-        PlayerPrefsManager::SetLevelStage(PlayerPrefsManager::LevelStage() + 1);
-        StartRoutine(LoadStageAsync());
-        // Timed from the end of the fade-out, not from the end of the load.
-        engine::Tweens::DelayedCall(this, 0.5f, [] {
-            Extensions::FadeIn(UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
-        });
-        engine::Resources::UnloadUnusedAssets();
-    }, 0.25f);
+    Extensions::FadeOut(
+        UIManager::FadeImage(),
+        [this] {
+            PlayerPrefsManager::SetLevelStage(PlayerPrefsManager::LevelStage() + 1);
+            StartRoutine(LoadStageAsync());
+            // Timed from the end of the fade-out, not from the end of the load.
+            engine::Tweens::DelayedCall(this, 0.5f, [] {
+                Extensions::FadeIn(
+                    UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
+            });
+            engine::Resources::UnloadUnusedAssets();
+        },
+        0.25f);
 }
 
 engine::Routine Level::LoadStageAsync() {
@@ -80,6 +84,8 @@ engine::Routine Level::LoadStageAsync() {
     stage->LoadNextTask();
 }
 
-void Level::Bind(engine::ClassBuilder<Level>& c) { c.Field("_stages", &Level::_stages); }
+void Level::Bind(engine::ClassBuilder<Level>& c) {
+    c.Field("_stages", &Level::_stages);
+}
 
 ENGINE_REGISTER(Level)

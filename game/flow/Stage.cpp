@@ -39,7 +39,8 @@ void Stage::LoadNextTask() {
                 // Tasks that share a group leave it on screen.
                 GameObject* previousParent = previous->parentObject.Get();
                 GameObject* nextParent = next ? next->parentObject.Get() : nullptr;
-                if (previousParent && previousParent != nextParent) previousParent->SetActive(false);
+                if (previousParent && previousParent != nextParent)
+                    previousParent->SetActive(false);
             }
         }
         if (next) {
@@ -58,13 +59,17 @@ void Stage::LoadTaskWithDelay(float delay) {
 
 void Stage::ChangeActivityView(bool value) {
     engine::Image* fade = UIManager::FadeImage();
-    Extensions::FadeOut(fade, [this, value] {
-        ShowViews(value);
-        engine::Tweens::DelayedCall(this, 0.25f, [this] {
-            engine::Image* fadeAgain = UIManager::FadeImage();
-            Extensions::FadeIn(fadeAgain, [] { UIManager::HideFadeImage(); }, 0.25f);
-        });
-    }, 0.25f);
+    Extensions::FadeOut(
+        fade,
+        [this, value] {
+            ShowViews(value);
+            engine::Tweens::DelayedCall(this, 0.25f, [this] {
+                engine::Image* fadeAgain = UIManager::FadeImage();
+                Extensions::FadeIn(
+                    fadeAgain, [] { UIManager::HideFadeImage(); }, 0.25f);
+            });
+        },
+        0.25f);
 }
 
 void Stage::ChangeActivityWithoutAnimation(bool value) {
@@ -76,8 +81,12 @@ void Stage::ShowViews(bool main) {
     if (GameObject* view = ActivityStepView.Get()) view->SetActive(!main);
 }
 
-void Stage::UpdateMainCamera(engine::Camera* camera) { _mainCamera = camera; }
-void Stage::UpdateOverlayCamera(engine::Camera* camera) { _overlayCamera = camera; }
+void Stage::UpdateMainCamera(engine::Camera* camera) {
+    _mainCamera = camera;
+}
+void Stage::UpdateOverlayCamera(engine::Camera* camera) {
+    _overlayCamera = camera;
+}
 
 void Stage::ShowIntAd(float delayTime) {
     engine::Tweens::DelayedCall(this, delayTime, [] { ServiceHooks::ShowInterstitial(); });

@@ -62,8 +62,9 @@ void Task::StartTask(Stage* stage) {
     }
 
     const engine::Ref<engine::Camera> mainRef(mainCamera), overlayRef(overlayCamera);
-    engine::Tweens::DelayedCall(this, 0.1f,
-                                [this, mainRef, overlayRef] { NextCameraView(mainRef.Get(), overlayRef.Get()); });
+    engine::Tweens::DelayedCall(this, 0.1f, [this, mainRef, overlayRef] {
+        NextCameraView(mainRef.Get(), overlayRef.Get());
+    });
 
     if (UIManager* hud = UIManager::Instance; hud && hud->_progressBar.Get())
         hud->_progressBar->UpdateIcon(progressIcon);
@@ -76,7 +77,9 @@ void Task::OnTaskComplete(int) {
     if (isProgression) engine::Prefs::SetInt(PrefsKeys::CurrentTaskId, ProgressionID);
 }
 
-void Task::NextCameraView() { NextCameraView(_stage ? _stage->_mainCamera.Get() : nullptr, nullptr); }
+void Task::NextCameraView() {
+    NextCameraView(_stage ? _stage->_mainCamera.Get() : nullptr, nullptr);
+}
 
 void Task::NextCameraView(engine::Camera* mainCamera, engine::Camera* overlayCamera) {
     ++currentViewID;
@@ -103,13 +106,16 @@ void Task::NextCameraView(engine::Camera* mainCamera, engine::Camera* overlayCam
             });
     }
     if (overlayCamera) {
-        engine::Tweens::OrthoSize(*overlayCamera, size, cameraTweenDuration).SetEase(cameraEasyType);
+        engine::Tweens::OrthoSize(*overlayCamera, size, cameraTweenDuration)
+            .SetEase(cameraEasyType);
         engine::Tweens::Move(overlayCamera->transform(), position, cameraTweenDuration)
             .SetEase(cameraEasyType);
     }
 }
 
-void Task::EnableInputs() { isStarted = true; }
+void Task::EnableInputs() {
+    isStarted = true;
+}
 
 void Task::DisableInputs() {
     isStarted = false;
@@ -121,9 +127,13 @@ void Task::DisableInputs() {
     isTappedUp = true;
 }
 
-bool Task::IsTablet() { return engine::Screen::IsTablet(); }
+bool Task::IsTablet() {
+    return engine::Screen::IsTablet();
+}
 
-bool Task::IsPointerOverUI() { return Input::IsPointerOverUI(); }
+bool Task::IsPointerOverUI() {
+    return Input::IsPointerOverUI();
+}
 
 void Task::LogCustomEvent(const std::string& eventString) {
     Analytics::LogFirebase(eventString);

@@ -20,9 +20,12 @@ constexpr int kGameplayScene = 2;
 }
 
 void GameplayUI::Start() {
-    Extensions::FadeIn(fadeImage.Get(), [this] {
-        if (engine::Image* fade = fadeImage.Get()) fade->gameObject().SetActive(false);
-    }, 0.25f);
+    Extensions::FadeIn(
+        fadeImage.Get(),
+        [this] {
+            if (engine::Image* fade = fadeImage.Get()) fade->gameObject().SetActive(false);
+        },
+        0.25f);
     if (engine::CanvasGroup* group = buttonsCanvasGroup.Get()) {
         group->alpha = 1;
         SetButtonsLive(true);
@@ -32,7 +35,8 @@ void GameplayUI::Start() {
 void GameplayUI::Update() {
     UIManager* hud = UIManager::Instance;
     if (hud && !finalScreen) {
-        if (engine::Button* cont = hud->contButton.Get(); cont && cont->gameObject().activeInHierarchy()) {
+        if (engine::Button* cont = hud->contButton.Get();
+            cont && cont->gameObject().activeInHierarchy()) {
             RequestFadeOut();
             finalScreen = true;
             return;
@@ -77,12 +81,14 @@ void GameplayUI::ButtonClick() {
 
 void GameplayUI::Home() {
     ButtonClick();
-    Extensions::FadeOut(fadeImage.Get(), [this] {
-        ServiceHooks::ShowInterstitial();
-        engine::Tweens::DelayedCall(this, 1.0f, [] {
-            engine::SceneManager::Get().LoadSceneAsync(kGameplayScene);
-        });
-    }, 0.25f);
+    Extensions::FadeOut(
+        fadeImage.Get(),
+        [this] {
+            ServiceHooks::ShowInterstitial();
+            engine::Tweens::DelayedCall(
+                this, 1.0f, [] { engine::SceneManager::Get().LoadSceneAsync(kGameplayScene); });
+        },
+        0.25f);
 }
 
 void GameplayUI::Settings() {
@@ -102,11 +108,17 @@ void GameplayUI::ShowRateUs() {
 }
 
 void GameplayUI::Transition(float duration) {
-    Extensions::FadeOut(fadeImage.Get(), [this, duration] {
-        Extensions::FadeIn(fadeImage.Get(), [this] {
-            if (engine::Image* fade = fadeImage.Get()) fade->gameObject().SetActive(false);
-        }, duration);
-    }, duration);
+    Extensions::FadeOut(
+        fadeImage.Get(),
+        [this, duration] {
+            Extensions::FadeIn(
+                fadeImage.Get(),
+                [this] {
+                    if (engine::Image* fade = fadeImage.Get()) fade->gameObject().SetActive(false);
+                },
+                duration);
+        },
+        duration);
 }
 
 void GameplayUI::Bind(engine::ClassBuilder<GameplayUI>& c) {

@@ -20,13 +20,17 @@ namespace {
 constexpr int kGameplayScene = 2;
 }
 
-void UIManager::Awake() { Instance = this; }
+void UIManager::Awake() {
+    Instance = this;
+}
 
 void UIManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-engine::Image* UIManager::FadeImage() { return Instance ? Instance->fadeImage.Get() : nullptr; }
+engine::Image* UIManager::FadeImage() {
+    return Instance ? Instance->fadeImage.Get() : nullptr;
+}
 
 void UIManager::HideFadeImage() {
     if (engine::Image* image = FadeImage()) image->gameObject().SetActive(false);
@@ -56,7 +60,8 @@ void UIManager::StayTunedPopup(bool isOpen, bool isOpenStayTune) {
         if (engine::GameObject* more = morevehiclePopUp.Get()) more->SetActive(isOpenStayTune);
         if (engine::Button* cross = stayTunedCross.Get()) {
             cross->onClick.RemoveAllListeners();
-            cross->onClick.AddListener([this, isOpenStayTune] { StayTunedPopup(false, isOpenStayTune); });
+            cross->onClick.AddListener(
+                [this, isOpenStayTune] { StayTunedPopup(false, isOpenStayTune); });
         }
         return;
     }
@@ -72,7 +77,9 @@ void UIManager::StayTunedPopup(bool isOpen, bool isOpenStayTune) {
     }
 }
 
-void UIManager::HideStayTunedPanel() { StayTunedPopup(false, false); }
+void UIManager::HideStayTunedPanel() {
+    StayTunedPopup(false, false);
+}
 
 void UIManager::OpenCloseDoingGreat(bool isOpen, int spriteID, std::function<void()> callback) {
     isPanelOpened = isOpen;
@@ -89,7 +96,8 @@ void UIManager::OpenCloseDoingGreat(bool isOpen, int spriteID, std::function<voi
     if (!panel) return;
     panel->transform().SetLocalScale({0, 0, 0});
     if (spriteID >= 0 && spriteID < static_cast<int>(doingGreatSprites.size()))
-        if (engine::Image* image = doingGreatImage.Get()) image->sprite = doingGreatSprites[spriteID];
+        if (engine::Image* image = doingGreatImage.Get())
+            image->sprite = doingGreatSprites[spriteID];
     if (spriteID >= 0 && spriteID < static_cast<int>(doingGreatTexts.size()))
         if (engine::Image* caption = doingGreattextImage.Get())
             caption->sprite = doingGreatTexts[spriteID];
@@ -128,17 +136,20 @@ void UIManager::SwitchButtons() {
 void UIManager::ReplayScene(int) {
     PlayClick();
     SetBackdrop(false);
-    Extensions::FadeOut(fadeImage.Get(), [this] { ReloadGameplay(); }, 0.25f);
+    Extensions::FadeOut(
+        fadeImage.Get(), [this] { ReloadGameplay(); }, 0.25f);
 }
 
 void UIManager::RestartNewCar() {
     engine::Prefs::DeleteKey(PrefsKeys::CurrentTaskId);
-    Extensions::FadeOut(fadeImage.Get(), [this] {
-        engine::Tweens::DelayedCall(this, 0.25f, [this] { ReloadGameplay(); });
-    }, 0.25f);
+    Extensions::FadeOut(
+        fadeImage.Get(),
+        [this] { engine::Tweens::DelayedCall(this, 0.25f, [this] { ReloadGameplay(); }); }, 0.25f);
 }
 
-void UIManager::ReloadGameplay() { engine::SceneManager::Get().LoadSceneAsync(kGameplayScene); }
+void UIManager::ReloadGameplay() {
+    engine::SceneManager::Get().LoadSceneAsync(kGameplayScene);
+}
 
 void UIManager::Bind(engine::ClassBuilder<UIManager>& c) {
     c.Field("doingGreatPanel", &UIManager::doingGreatPanel)

@@ -8,7 +8,9 @@
 #include "engine/physics/physics2d.h"
 #include "game/hud/UIManager.h"
 
-void TapOnCollider::OnEnable() { collider_ = gameObject().GetComponent<engine::Collider2D>(); }
+void TapOnCollider::OnEnable() {
+    collider_ = gameObject().GetComponent<engine::Collider2D>();
+}
 
 void TapOnCollider::Update() {
     using engine::Input;
@@ -21,8 +23,7 @@ void TapOnCollider::Update() {
         hit = hit || c == collider_;
     if (!hit) return;
     if (UIManager* hud = UIManager::Instance; hud && (hud->isPanelOpened || hud->isInternetPanel)) {
-        engine::Log::Info(std::string("Panel is Open") +
-                          (hud->isPanelOpened ? "True" : "False"));
+        engine::Log::Info(std::string("Panel is Open") + (hud->isPanelOpened ? "True" : "False"));
         return;
     }
     onTap.Invoke();

@@ -45,7 +45,8 @@ std::string StageJson(const std::vector<std::string>& taskGroups, bool progressi
                              R"(_Comp", "isProgression": )" + (progression ? "true" : "false") +
                              R"(, "ProgressionID": )" + std::to_string(7 + i);
         if (!group.empty())
-            fields += R"(, "parentObject": {"object": )" + std::string(group == "A" ? "4" : "5") + "}";
+            fields +=
+                R"(, "parentObject": {"object": )" + std::string(group == "A" ? "4" : "5") + "}";
         objects += R"(, {"id": )" + std::to_string(10 + i) + R"(, "name": "Task)" +
                    std::to_string(i) + R"(", "parent": 1, "active": false, "components": [)" +
                    R"({"type": "Task", "fields": {)" + fields + "}}]}";
@@ -62,7 +63,8 @@ class PlayLoopTest : public ::testing::Test {
         analyticsClient_ = Analytics::AddClient([this](const Analytics::Event& e) {
             if (e.service == "gameanalytics") gaEvents_.push_back(e.name + ":" + e.payload);
         });
-        assets_.Write("scenes/build.json", R"(["scenes/Empty", "scenes/Empty", "scenes/Gameplay"])");
+        assets_.Write("scenes/build.json",
+                      R"(["scenes/Empty", "scenes/Empty", "scenes/Gameplay"])");
         assets_.Write("scenes/Empty.json", R"({"objects": []})");
         assets_.Write("scenes/Gameplay.json", R"({"objects": [
             {"id": 1, "name": "Levels", "components": [{"type": "LevelController",
@@ -76,7 +78,9 @@ class PlayLoopTest : public ::testing::Test {
         Prefs::Use(nullptr);
     }
 
-    void StartGameplay() { ASSERT_TRUE(world_.Service<engine::SceneManager>().LoadSceneImmediate(2)); }
+    void StartGameplay() {
+        ASSERT_TRUE(world_.Service<engine::SceneManager>().LoadSceneImmediate(2));
+    }
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60) world_.Tick(1.0 / 60);
     }

@@ -148,8 +148,10 @@ TEST(AnalyticsNames, NestedJsonAndProgressionLevels) {
     EXPECT_EQ(Analytics::NestedJson("L1_Mud1_Comp"), R"({"L1":{"Mud1":"Comp"}})");
     EXPECT_EQ(Analytics::NestedJson("Launch"), R"("Launch")");
     EXPECT_EQ(Analytics::NestedJson("a__b"), R"({"a":{"":"b"}})");
-    EXPECT_EQ(Analytics::ProgressionLevels("L1_Mud1_Comp"), (std::vector<std::string>{"L1", "Mud1"}));
-    EXPECT_EQ(Analytics::ProgressionLevels("Rate_Main_Click"), (std::vector<std::string>{"Rate", "Main"}));
+    EXPECT_EQ(Analytics::ProgressionLevels("L1_Mud1_Comp"),
+              (std::vector<std::string>{"L1", "Mud1"}));
+    EXPECT_EQ(Analytics::ProgressionLevels("Rate_Main_Click"),
+              (std::vector<std::string>{"Rate", "Main"}));
     EXPECT_TRUE(Analytics::ProgressionLevels("Single").empty());
     EXPECT_TRUE(Analytics::ProgressionLevels("a_b_c_d_e").empty());
 }
