@@ -67,7 +67,7 @@ void World::MarkPersistent(GameObject* object) {
 
 int World::AddHook(FramePhase phase, std::function<void()> hook) {
     int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -76,17 +76,20 @@ void World::RemoveHook(int id) {
 }
 
 void World::RunHooks(FramePhase phase) {
-    // Hooks may add or remove hooks; run over the ids present at the start.
-    std::vector<int> ids;
+    // Hooks may add or remove hooks; run over the ids present at the start. Phases do not
+    // nest, so one reused id buffer serves them all.
+    const size_t first = hookIds_.size();
     for (const Hook& h : hooks_)
-        if (h.phase == phase) ids.push_back(h.id);
-    for (int id : ids) {
+        if (h.phase == phase) hookIds_.push_back(h.id);
+    for (size_t i = first; i < hookIds_.size(); ++i) {
+        const int id = hookIds_[i];
         auto it =
             std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
         if (it == hooks_.end()) continue;
-        auto fn = it->fn;  // copy: the hook may remove itself
-        fn();
+        const std::shared_ptr<std::function<void()>> fn = it->fn;  // the hook may remove itself
+        (*fn)();
     }
+    hookIds_.resize(first);
 }
 
 void World::Tick(double realDelta) {

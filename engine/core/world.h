@@ -121,9 +121,11 @@ class World {
     struct Hook {
         int id;
         FramePhase phase;
-        std::function<void()> fn;
+        // Shared, so a running hook stays alive if it removes itself, without a copy.
+        std::shared_ptr<std::function<void()>> fn;
     };
     std::vector<Hook> hooks_;
+    std::vector<int> hookIds_;  // reused by RunHooks, so a frame allocates nothing
     int nextHookId_ = 1;
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
     World* previous_ = nullptr;
