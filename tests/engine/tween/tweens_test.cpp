@@ -329,4 +329,14 @@ TEST_F(ShortcutTest, TweensRunInTheWorldOfTheirObject) {
     EXPECT_FALSE(stale.IsActive());
     stale.Kill(true);
     stale.SetEase(Ease::OutBack).Complete();
+    // A new world (likely where the old one lived) gets a manager of its own.
+    for (int round = 0; round < 2; ++round) {
+        World again;
+        float v = 0;
+        Tween t = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 1);
+        again.Tick(0.25);
+        EXPECT_FLOAT_EQ(v, 0.25f);
+        EXPECT_TRUE(t.IsActive());
+        EXPECT_EQ(Tweens::ActiveCount(), 1);
+    }
 }
