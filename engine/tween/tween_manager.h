@@ -27,7 +27,8 @@ using Getter = InplaceFunction<void(float*), kGetterBytes>;
 
 // Reads the animated property's current value (the start of the tween).
 using ReadFn = void (*)(TweenManager& manager, uint32_t index, Object* target, float* out);
-// Writes a value to the animated property. Runs every frame for every tween: keep it lean.
+// Writes a value to the animated property: four floats, of which the plugin's `components`
+// count. Runs every frame for every tween: keep it lean.
 using WriteFn = void (*)(TweenCore& core, Object* target, const float* value);
 // Fixes up the end value once the start is known (rotations pick their way round).
 using AdjustFn = void (*)(TweenManager& manager, uint32_t index);
