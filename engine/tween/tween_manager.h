@@ -258,6 +258,7 @@ class TweenManager final : public WorldService {
     bool NotStartedYet(uint32_t index);
 
     void UpdateOther(uint32_t index, double scaledDelta, double unscaledDelta);
+    bool WrapLoop(uint32_t index, double local, Object* target);
     void Step(uint32_t index, double delta, Object* target);
     void Seek(uint32_t index, double total, SeekMode mode, Object* target);
     void SeekValue(uint32_t index, double total, SeekMode mode, Object* target);
