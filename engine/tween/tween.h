@@ -16,8 +16,10 @@ class Sequence;
 //     Tweens::LocalMove(t, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([this] { Next(); });
 //
 // Callbacks run on the main thread during the tween update. A callback may make, kill or
-// complete any tween, its own included; it must not replace itself (OnComplete inside its own
-// OnComplete).
+// complete any tween, its own included; tweens it makes start on the next frame with the time
+// they are owed, so chained moves keep exact time. A callback cannot replace itself while it
+// runs (that is refused with a log line). Callables with up to 64 bytes of captures are kept
+// in the tween without a heap allocation.
 template <typename Self>
 class TweenHandle {
   public:
@@ -165,7 +167,9 @@ class Tween : public TweenHandle<Tween> {
 // A timeline of tweens, intervals and callbacks played as one tween. Fill it on the frame it
 // is made; tweens put in it are then played by it (their own handles may still be read, but
 // kill, complete and pause apply to the whole sequence). A sequence made without an owner
-// belongs to the object of the first tween put in it.
+// belongs to the object of the first tween put in it and dies with it; a step whose own object
+// is destroyed just drops out. Restart loops start every step over; Yoyo loops play the
+// timeline backwards on every other loop, and callbacks fire only going forwards.
 class Sequence : public TweenHandle<Sequence> {
   public:
     Sequence() = default;

@@ -659,11 +659,32 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
             if (c.flags & kHasOnUpdate) Invoke(entry.index, CallbackKind::Update, 0);
             continue;
         }
+        if (WrapLoop(entry.index, local, target)) continue;
         Step(entry.index, dt, target);
     }
     inUpdate_ = false;
     carry_ = 0;
     if (sweepNeeded_) Sweep();
+}
+
+bool TweenManager::WrapLoop(uint32_t index, double local, Object* target) {
+    // A breathing button passes a loop end every half second. When nothing listens for it and
+    // only one end is passed that is not the last, going round is just this; anything more
+    // takes the general step.
+    TweenCore& c = Core(index);
+    TweenExtra& x = Extra(index);
+    const double duration = c.duration;
+    const double next = local - duration;
+    // OnComplete is not due at a loop end that is not the last.
+    const auto listening = static_cast<uint8_t>(x.callbacks & ~uint8_t(CallbackKind::Complete));
+    if (listening || (c.flags & kHasOnUpdate) || duration <= 0 || next >= duration - kTimeEpsilon ||
+        (x.loops >= 0 && x.loopIndex + 1 >= x.loops))
+        return false;
+    SetLoop(index, x.loopIndex + 1);
+    x.completedLoops = x.loopIndex;
+    c.local = std::max(0.0, next);
+    if (c.components) ApplyBetween(c, target, static_cast<float>(c.local) * c.invDuration);
+    return true;
 }
 
 void TweenManager::UpdateOther(uint32_t index, double scaledDelta, double unscaledDelta) {

@@ -27,7 +27,8 @@ using Getter = InplaceFunction<void(float*), kGetterBytes>;
 
 // Reads the animated property's current value (the start of the tween).
 using ReadFn = void (*)(TweenManager& manager, uint32_t index, Object* target, float* out);
-// Writes a value to the animated property. Runs every frame for every tween: keep it lean.
+// Writes a value to the animated property: four floats, of which the plugin's `components`
+// count. Runs every frame for every tween: keep it lean.
 using WriteFn = void (*)(TweenCore& core, Object* target, const float* value);
 // Fixes up the end value once the start is known (rotations pick their way round).
 using AdjustFn = void (*)(TweenManager& manager, uint32_t index);
@@ -257,6 +258,7 @@ class TweenManager final : public WorldService {
     bool NotStartedYet(uint32_t index);
 
     void UpdateOther(uint32_t index, double scaledDelta, double unscaledDelta);
+    bool WrapLoop(uint32_t index, double local, Object* target);
     void Step(uint32_t index, double delta, Object* target);
     void Seek(uint32_t index, double total, SeekMode mode, Object* target);
     void SeekValue(uint32_t index, double total, SeekMode mode, Object* target);

@@ -149,6 +149,8 @@ Property(Target& target, tween_detail::PropertyValue<Get, Target> end, float dur
 
 // Any value through a getter (read when the tween starts) and a setter (called each frame).
 // Give the tween an owner with SetTarget when the setter touches an object that may die.
+// A setter with up to 24 bytes of captures and a getter with up to 32 are kept without a heap
+// allocation (a lambda capturing `this` and a pointer fits).
 template <typename Getter, typename Setter>
 requires TweenableValue<tween_detail::GetterValue<Getter>> Tween
 To(Getter&& getter, Setter&& setter, tween_detail::GetterValue<Getter> end, float duration) {

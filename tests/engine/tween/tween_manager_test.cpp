@@ -38,23 +38,32 @@ TEST_F(TweenTest, LoopTypesAtAndAcrossLoopBoundaries) {
         {LoopType::Yoyo, {0.3f, 0.6f, 0.9f, 0.8f, 0.5f, 0.2f, 0.1f, 0.4f, 0.7f, 1.0f}},
         {LoopType::Incremental, {0.3f, 0.6f, 0.9f, 1.2f, 1.5f, 1.8f, 2.1f, 2.4f, 2.7f, 3.0f}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(LoopTypeName(c.type));
-        Transform& t = NewTransform();
-        int steps = 0, completes = 0;
-        Tween tween = Tweens::LocalMoveX(t, 1, 1)
-                          .SetLoops(3, c.type)
-                          .OnStepComplete([&] { ++steps; })
-                          .OnComplete([&] { ++completes; });
-        for (size_t f = 0; f < c.expected.size(); ++f) {
-            world.Tick(0.3);
-            EXPECT_NEAR(t.localPosition().x, c.expected[f], 1e-4f) << "frame " << f;
-            EXPECT_EQ(steps, f < 3 ? 0 : f < 6 ? 1 : f < 9 ? 2 : 3) << "frame " << f;
+    // With step callbacks every loop end takes the general step; without any listener a loop
+    // end goes round on the quick path. Both must land on the same values.
+    for (bool listening : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(LoopTypeName(c.type)) + (listening ? " listened" : " quiet"));
+            Transform& t = NewTransform();
+            int steps = 0, completes = 0;
+            Tween tween =
+                Tweens::LocalMoveX(t, 1, 1).SetLoops(3, c.type).OnComplete([&] { ++completes; });
+            if (listening) tween.OnStepComplete([&] { ++steps; });
+            for (size_t f = 0; f < c.expected.size(); ++f) {
+                world.Tick(0.3);
+                EXPECT_NEAR(t.localPosition().x, c.expected[f], 1e-4f) << "frame " << f;
+                const int loopsDone = f < 3 ? 0 : f < 6 ? 1 : f < 9 ? 2 : 3;
+                if (listening) {
+                    EXPECT_EQ(steps, loopsDone) << "frame " << f;
+                }
+                if (f < 9) {
+                    EXPECT_EQ(tween.CompletedLoops(), loopsDone) << "frame " << f;
+                }
+            }
+            EXPECT_EQ(completes, 1);
+            EXPECT_FALSE(tween.IsActive());
+            Frames(3, 0.3);
+            EXPECT_EQ(steps, listening ? 3 : 0);
         }
-        EXPECT_EQ(completes, 1);
-        EXPECT_FALSE(tween.IsActive());
-        Frames(3, 0.3);
-        EXPECT_EQ(steps, 3);
     }
 }
 

@@ -33,11 +33,15 @@ void SetFill(Gauge& g, float v) {
     g.fill = v;
     ++g.writes;
 }
-Tween FillTo(Gauge& g, float to, float duration) {
-    return Tweens::Property<Fill, SetFill>(g, to, duration);
-}
 
 }  // namespace
+
+// Added to Tweens the way another engine file adds a shortcut for its own component.
+namespace engine::Tweens {
+Tween FillTo(Gauge& gauge, float to, float duration) {
+    return Property<Fill, SetFill>(gauge, to, duration);
+}
+}  // namespace engine::Tweens
 
 using ShortcutTest = TweenTest;
 
@@ -266,7 +270,7 @@ TEST_F(ShortcutTest, GetterSetterTweenWithATargetDiesWithIt) {
 TEST_F(ShortcutTest, PropertyShortcutOfAnotherComponentBelongsToIt) {
     GameObject* go = world.CreateObject("gauge");
     auto* gauge = go->AddComponent<Gauge>();
-    Tween tween = FillTo(*gauge, 1, 1);
+    Tween tween = Tweens::FillTo(*gauge, 1, 1);
     Frames(2, 0.25);
     EXPECT_FLOAT_EQ(gauge->fill, 0.5f);
     EXPECT_EQ(Tweens::CountTarget(gauge), 1);
@@ -278,7 +282,7 @@ TEST_F(ShortcutTest, PropertyShortcutOfAnotherComponentBelongsToIt) {
     EXPECT_FALSE(tween.IsActive());
 
     auto* second = go->AddComponent<Gauge>();
-    FillTo(*second, 1, 1);
+    Tweens::FillTo(*second, 1, 1);
     EXPECT_EQ(Tweens::KillTarget(second), 1);
     Frames(1, 0.25);
     EXPECT_EQ(second->writes, 0);
@@ -325,4 +329,14 @@ TEST_F(ShortcutTest, TweensRunInTheWorldOfTheirObject) {
     EXPECT_FALSE(stale.IsActive());
     stale.Kill(true);
     stale.SetEase(Ease::OutBack).Complete();
+    // A new world (likely where the old one lived) gets a manager of its own.
+    for (int round = 0; round < 2; ++round) {
+        World again;
+        float v = 0;
+        Tween t = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 1);
+        again.Tick(0.25);
+        EXPECT_FLOAT_EQ(v, 0.25f);
+        EXPECT_TRUE(t.IsActive());
+        EXPECT_EQ(Tweens::ActiveCount(), 1);
+    }
 }
