@@ -115,7 +115,8 @@ void ScratchMask::Reset() {
 
 PixelRect ScratchMask::Stamp(Vec2 center, Vec2 radius) {
     if (empty()) return {};
-    const float rx = std::max(radius.x, 1.0f), ry = std::max(radius.y, 1.0f);
+    // Wide enough that the core always covers the texel the stamp is on.
+    const float rx = std::max(radius.x, kMinRadius), ry = std::max(radius.y, kMinRadius);
     // Texels whose centres lie inside the brush's bounding box.
     const int x0 = std::max(0, static_cast<int>(std::ceil(center.x - rx - 0.5f)));
     const int x1 = std::min(width_ - 1, static_cast<int>(std::floor(center.x + rx - 0.5f)));

@@ -27,6 +27,7 @@ class ScratchMask {
   public:
     static constexpr uint8_t kCleanAlpha = 25;
     static constexpr uint8_t kVisibleAlpha = 26;
+    static constexpr float kMinRadius = 1.5f;
 
     // Takes the picture from the sprite's region, 1/divisor of its size on each side (at
     // least one texel). With `carryOver`, a mask of the same mode built from the previous
@@ -47,9 +48,9 @@ class ScratchMask {
         return baseAlpha_[static_cast<size_t>(y) * width_ + x] >= kVisibleAlpha;
     }
 
-    // One brush stamp centred at `center` with radii in texels (at least one texel each, so a
-    // coarse mask still answers to a fine brush). Returns the rectangle of texels it covered,
-    // which is also marked changed on the display texture.
+    // One brush stamp centred at `center` with radii in texels (at least kMinRadius, so a
+    // coarse mask still answers to a fine brush: every stamp finishes the texel it is on).
+    // Returns the rectangle of texels it covered, also marked changed on the display texture.
     PixelRect Stamp(Vec2 center, Vec2 radius);
     // Back to the mode's starting state.
     void Reset();

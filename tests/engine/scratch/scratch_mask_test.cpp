@@ -94,6 +94,9 @@ TEST(ScratchMask, ABrushThinnerThanATexelStillClearsTheTexelItIsOn) {
     mask.Stamp({5.5f, 7.5f}, {0.2f, 0.2f});
     EXPECT_TRUE(mask.IsFinished(5, 7));
     EXPECT_EQ(mask.finishedTexels(), 1);
+    // Even on a corner between four texels.
+    mask.Stamp({10, 10}, {0.2f, 0.2f});
+    EXPECT_EQ(mask.finishedTexels(), 5);
 }
 
 struct CountCase {
