@@ -15,6 +15,41 @@ void SourceSpan(int i, int n, int length, int& begin, int& end) {
     end = std::max(begin + 1, static_cast<int>(static_cast<int64_t>(i + 1) * length / n));
 }
 
+// round(v / 255) for v in 0..65535, without a division.
+inline int DivideBy255(int v) {
+    return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
+
+// One row of a stamp: `count` texels with the brush's keep values beside them. Returns how
+// many counted texels it finished. Plain 16-bit arithmetic without branches, so the compiler
+// does many texels at once; one copy per mode keeps the mode out of the loop.
+template <bool kErase>
+int StampRow(uint8_t* __restrict mask, const uint8_t* __restrict base,
+             const uint16_t* __restrict keep, int count) {
+    constexpr uint8_t kDone = kErase ? ScratchMask::kCleanAlpha : 255 - ScratchMask::kCleanAlpha;
+    int finished = 0;
+    for (int x = 0; x < count; ++x) {
+        const uint8_t m = mask[x];
+        // Erase scales the dirt left down; Restore scales what is missing down. Either way
+        // a texel only moves towards done. At most 255 * 256 + 128: fits 16 bits.
+        const uint8_t left = kErase ? m : static_cast<uint8_t>(255 - m);
+        const uint8_t scaled =
+            static_cast<uint8_t>(static_cast<uint16_t>(left * keep[x] + 128) >> 8);
+        const uint8_t next = kErase ? scaled : static_cast<uint8_t>(255 - scaled);
+        const bool wasDone = kErase ? m <= kDone : m >= kDone;
+        const bool isDone = kErase ? next <= kDone : next >= kDone;
+        finished += (base[x] >= ScratchMask::kVisibleAlpha) & isDone & !wasDone;
+        mask[x] = next;
+    }
+    return finished;
+}
+
+// The shown alpha of a row: the sprite's alpha times what the mask leaves.
+void ComposeRow(const uint8_t* mask, const uint8_t* base, Color32* pixels, int count) {
+    for (int x = 0; x < count; ++x)
+        pixels[x].a = static_cast<uint8_t>(DivideBy255(base[x] * mask[x]));
+}
+
 }  // namespace
 
 void ScratchMask::Clear() {
@@ -100,9 +135,8 @@ bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
 }
 
 void ScratchMask::ComposeAll() {
-    std::span<Color32> out = display_->MutablePixels();
-    for (size_t i = 0; i < mask_.size(); ++i)
-        out[i].a = static_cast<uint8_t>((baseAlpha_[i] * mask_[i] + 127) / 255);
+    ComposeRow(mask_.data(), baseAlpha_.data(), display_->MutablePixels().data(),
+               static_cast<int>(mask_.size()));
     display_->MarkAllChanged();
 }
 
@@ -116,41 +150,29 @@ void ScratchMask::Reset() {
 PixelRect ScratchMask::Stamp(Vec2 center, Vec2 radius) {
     if (empty()) return {};
     // Wide enough that the core always covers the texel the stamp is on.
-    const float rx = std::max(radius.x, kMinRadius), ry = std::max(radius.y, kMinRadius);
-    // Texels whose centres lie inside the brush's bounding box.
-    const int x0 = std::max(0, static_cast<int>(std::ceil(center.x - rx - 0.5f)));
-    const int x1 = std::min(width_ - 1, static_cast<int>(std::floor(center.x + rx - 0.5f)));
-    const int y0 = std::max(0, static_cast<int>(std::ceil(center.y - ry - 0.5f)));
-    const int y1 = std::min(height_ - 1, static_cast<int>(std::floor(center.y + ry - 0.5f)));
+    radius = {std::max(radius.x, kMinRadius), std::max(radius.y, kMinRadius)};
+    const BrushFootprints::View brush = footprints_.For(center, radius);
+    const int boxX = brush.originX - brush.halfX, boxY = brush.originY - brush.halfY;
+    const int x0 = std::max(0, boxX), x1 = std::min(width_ - 1, brush.originX + brush.halfX);
+    const int y0 = std::max(0, boxY), y1 = std::min(height_ - 1, brush.originY + brush.halfY);
     if (x1 < x0 || y1 < y0) return {};
 
-    const ScratchBrush& brush = ScratchBrush::Soft();
     const bool erase = mode_ == ScratchMode::Erase;
-    const float invRx2 = 1 / (rx * rx), invRy2 = 1 / (ry * ry);
+    const int count = x1 - x0 + 1;
+    uint8_t* mask = mask_.data();
+    const uint8_t* base = baseAlpha_.data();
     Color32* pixels = display_->MutablePixels().data();
     int64_t finished = finished_;
     for (int y = y0; y <= y1; ++y) {
-        const float dy = y + 0.5f - center.y;
-        const float qy = dy * dy * invRy2;
-        const size_t row = static_cast<size_t>(y) * width_;
-        for (int x = x0; x <= x1; ++x) {
-            const float dx = x + 0.5f - center.x;
-            const float q = dx * dx * invRx2 + qy;
-            if (q >= 1) continue;
-            const int keep = brush.Keep(q);
-            const size_t i = row + x;
-            const int m = mask_[i];
-            // Erase scales the dirt left down; Restore scales what is missing down.
-            const int next = erase ? (m * keep + 128) >> 8 : 255 - (((255 - m) * keep + 128) >> 8);
-            if (next == m) continue;
-            if (baseAlpha_[i] >= kVisibleAlpha)
-                finished += int(Finished(static_cast<uint8_t>(next))) - int(Finished(m));
-            mask_[i] = static_cast<uint8_t>(next);
-            pixels[i].a = static_cast<uint8_t>((baseAlpha_[i] * next + 127) / 255);
-        }
+        const size_t row = static_cast<size_t>(y) * width_ + x0;
+        const uint16_t* keep =
+            brush.keep + static_cast<size_t>(y - boxY) * brush.stride() + (x0 - boxX);
+        finished += erase ? StampRow<true>(mask + row, base + row, keep, count)
+                          : StampRow<false>(mask + row, base + row, keep, count);
+        ComposeRow(mask + row, base + row, pixels + row, count);
     }
     finished_ = finished;
-    const PixelRect rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    const PixelRect rect{x0, y0, count, y1 - y0 + 1};
     display_->MarkChanged(rect);
     return rect;
 }
@@ -169,9 +191,18 @@ float ScratchMask::ErasedFraction() const {
 }
 
 int64_t ScratchMask::CountFinished() const {
+    const uint8_t* mask = mask_.data();
+    const uint8_t* base = baseAlpha_.data();
+    const size_t n = mask_.size();
     int64_t finished = 0;
-    for (size_t i = 0; i < mask_.size(); ++i)
-        finished += baseAlpha_[i] >= kVisibleAlpha && Finished(mask_[i]);
+    // Branch-free, one loop per mode, so the compiler can count many texels at a time.
+    if (mode_ == ScratchMode::Erase) {
+        for (size_t i = 0; i < n; ++i)
+            finished += int(base[i] >= kVisibleAlpha) & int(mask[i] <= kCleanAlpha);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            finished += int(base[i] >= kVisibleAlpha) & int(mask[i] >= 255 - kCleanAlpha);
+    }
     return finished;
 }
 

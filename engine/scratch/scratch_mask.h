@@ -7,6 +7,7 @@
 #include "engine/math/vec.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/scratch/scratch_brush.h"
 #include "engine/scratch/scratch_settings.h"
 
 namespace engine {
@@ -87,6 +88,7 @@ class ScratchMask {
     std::shared_ptr<Texture> display_;
     int64_t counted_ = 0;
     int64_t finished_ = 0;
+    BrushFootprints footprints_;
 };
 
 }  // namespace engine

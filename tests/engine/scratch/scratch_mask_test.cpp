@@ -48,7 +48,8 @@ TEST_P(StampShape, ClearsADiscAroundItsCentreAndNothingBeyondItsRadius) {
             if (d <= ScratchBrush::kCoreFraction * c.radius) {
                 EXPECT_TRUE(mask.IsFinished(x, y)) << x << "," << y;
             }
-            if (d >= c.radius) {
+            // Stamp centres are rounded to an eighth of a texel on each axis.
+            if (d >= c.radius + 0.18f) {
                 EXPECT_EQ(mask.At(x, y), 255) << x << "," << y;
             }
             if (mask.At(x, y) != 255) {
@@ -69,7 +70,7 @@ TEST_P(StampShape, ClearsADiscAroundItsCentreAndNothingBeyondItsRadius) {
     EXPECT_NEAR(sumX / finished, c.center.x, 0.5);
     EXPECT_NEAR(sumY / finished, c.center.y, 0.5);
     EXPECT_EQ(mask.finishedTexels(), finished);
-    EXPECT_LE(rect.width, static_cast<int>(2 * c.radius) + 1);
+    EXPECT_LE(rect.width, 2 * static_cast<int>(std::ceil(c.radius)) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Discs, StampShape,
