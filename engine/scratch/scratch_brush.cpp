@@ -1,0 +1,51 @@
+#include "engine/scratch/scratch_brush.h"
+
+#include <cmath>
+
+namespace engine {
+
+BrushFootprints::View BrushFootprints::For(Vec2 center, Vec2 radius) {
+    if (!(radius == radius_)) {
+        radius_ = radius;
+        // Texel centres strictly inside the brush lie within floor(r + 0.5) texels of the
+        // texel the centre is on.
+        halfX_ = static_cast<int>(std::floor(radius.x + 0.5f));
+        halfY_ = static_cast<int>(std::floor(radius.y + 0.5f));
+        byOffset_.assign(kSubSteps * kSubSteps, {});
+    }
+    View view;
+    view.halfX = halfX_;
+    view.halfY = halfY_;
+    auto split = [](float c, int& texel, int& step) {
+        texel = static_cast<int>(std::floor(c));
+        step = static_cast<int>(std::lround((c - texel) * kSubSteps));
+        if (step == kSubSteps) {
+            ++texel;
+            step = 0;
+        }
+    };
+    int stepX, stepY;
+    split(center.x, view.originX, stepX);
+    split(center.y, view.originY, stepY);
+
+    std::vector<uint16_t>& keep = byOffset_[static_cast<size_t>(stepY) * kSubSteps + stepX];
+    if (keep.empty()) {
+        const int w = 2 * halfX_ + 1, h = 2 * halfY_ + 1;
+        keep.resize(static_cast<size_t>(w) * h);
+        const float fx = static_cast<float>(stepX) / kSubSteps;
+        const float fy = static_cast<float>(stepY) / kSubSteps;
+        const float invRx2 = 1 / (radius.x * radius.x), invRy2 = 1 / (radius.y * radius.y);
+        for (int j = 0; j < h; ++j) {
+            const float dy = j - halfY_ + 0.5f - fy;
+            for (int i = 0; i < w; ++i) {
+                const float dx = i - halfX_ + 0.5f - fx;
+                keep[static_cast<size_t>(j) * w + i] = static_cast<uint16_t>(
+                    ScratchBrush::KeepAt(dx * dx * invRx2 + dy * dy * invRy2));
+            }
+        }
+    }
+    view.keep = keep.data();
+    return view;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/vec.h"
+
+namespace engine {
+
+// The soft round brush a finger rubs with: full strength over the inner half of its radius,
+// then a smooth fall to nothing at the rim, so strokes have soft edges that clear up as the
+// player rubs over them again.
+struct ScratchBrush {
+    static constexpr float kCoreFraction = 0.5f;  // of the radius, cleared in one stamp
+    // Stamps along a path are this fraction of the radius apart: close enough that the
+    // cores overlap, so a fast drag leaves a solid trail.
+    static constexpr float kSpacing = 0.25f;
+    static constexpr int kKeepOne = 256;  // KeepAt() of untouched dirt
+
+    // How much of a texel's dirt a stamp leaves, in 0..kKeepOne, at squared distance q from
+    // its centre in units of the radius (q < 1 inside the brush).
+    static int KeepAt(float q) {
+        if (q >= 1) return kKeepOne;
+        constexpr float kCoreQ = kCoreFraction * kCoreFraction;
+        const float t = std::clamp((q - kCoreQ) / (1 - kCoreQ), 0.0f, 1.0f);
+        return static_cast<int>(t * t * (3 - 2 * t) * kKeepOne + 0.5f);
+    }
+};
+
+// The brush laid on the texel grid, for one radius and a few sub-texel centre positions, so
+// that a stamp only multiplies: no distances per texel. Centres are rounded to a quarter of
+// a texel (an eighth for each axis at most), which no one rubbing can see.
+class BrushFootprints {
+  public:
+    // Keep values (ScratchBrush::KeepAt) for the texels of a box of (2 * halfX + 1) by
+    // (2 * halfY + 1), row by row from the bottom, centred on texel (originX, originY).
+    struct View {
+        const uint16_t* keep = nullptr;
+        int halfX = 0, halfY = 0;
+        int originX = 0, originY = 0;
+        int stride() const { return 2 * halfX + 1; }
+    };
+    // Centre and radii in texels.
+    View For(Vec2 center, Vec2 radius);
+
+    static constexpr int kSubSteps = 4;
+
+  private:
+    Vec2 radius_{-1, -1};
+    int halfX_ = 0, halfY_ = 0;
+    std::vector<std::vector<uint16_t>> byOffset_;  // kSubSteps squared, made when first used
+};
+
+}  // namespace engine

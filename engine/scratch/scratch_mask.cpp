@@ -1,0 +1,220 @@
+#include "engine/scratch/scratch_mask.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scratch/scratch_brush.h"
+
+namespace engine {
+
+namespace {
+
+// The span of source texels [begin, end) behind destination texel i of n over `length`.
+void SourceSpan(int i, int n, int length, int& begin, int& end) {
+    begin = static_cast<int>(static_cast<int64_t>(i) * length / n);
+    end = std::max(begin + 1, static_cast<int>(static_cast<int64_t>(i + 1) * length / n));
+}
+
+// round(v / 255) for v in 0..65535, without a division.
+inline int DivideBy255(int v) {
+    return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
+
+// One row of a stamp: `count` texels with the brush's keep values beside them. Returns how
+// many counted texels it finished. Plain 16-bit arithmetic without branches, so the compiler
+// does many texels at once; one copy per mode keeps the mode out of the loop.
+template <bool kErase>
+int StampRow(uint8_t* __restrict mask, const uint8_t* __restrict base,
+             const uint16_t* __restrict keep, int count) {
+    constexpr uint8_t kDone = kErase ? ScratchMask::kCleanAlpha : 255 - ScratchMask::kCleanAlpha;
+    int finished = 0;
+    for (int x = 0; x < count; ++x) {
+        const uint8_t m = mask[x];
+        // Erase scales the dirt left down; Restore scales what is missing down. Either way
+        // a texel only moves towards done. At most 255 * 256 + 128: fits 16 bits.
+        const uint8_t left = kErase ? m : static_cast<uint8_t>(255 - m);
+        const uint8_t scaled =
+            static_cast<uint8_t>(static_cast<uint16_t>(left * keep[x] + 128) >> 8);
+        const uint8_t next = kErase ? scaled : static_cast<uint8_t>(255 - scaled);
+        const bool wasDone = kErase ? m <= kDone : m >= kDone;
+        const bool isDone = kErase ? next <= kDone : next >= kDone;
+        finished += (base[x] >= ScratchMask::kVisibleAlpha) & isDone & !wasDone;
+        mask[x] = next;
+    }
+    return finished;
+}
+
+// The shown alpha of a row: the sprite's alpha times what the mask leaves.
+void ComposeRow(const uint8_t* mask, const uint8_t* base, Color32* pixels, int count) {
+    for (int x = 0; x < count; ++x)
+        pixels[x].a = static_cast<uint8_t>(DivideBy255(base[x] * mask[x]));
+}
+
+}  // namespace
+
+void ScratchMask::Clear() {
+    width_ = height_ = 0;
+    mask_.clear();
+    baseAlpha_.clear();
+    display_.reset();
+    counted_ = finished_ = 0;
+}
+
+bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
+                        const ScratchMask* carryOver) {
+    const Texture* source = sprite.texture().get();
+    const PixelRect region = source ? sprite.rect().Intersect(source->bounds()) : PixelRect{};
+    if (region.empty()) {
+        Clear();
+        return false;
+    }
+    divisor = std::max(divisor, 1);
+    const int w = std::max(1, static_cast<int>(std::lround(region.width / double(divisor))));
+    const int h = std::max(1, static_cast<int>(std::lround(region.height / double(divisor))));
+    const bool keepWork =
+        carryOver && carryOver != this && !carryOver->empty() && carryOver->mode_ == mode;
+
+    std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
+    if (keepWork) {
+        for (int y = 0; y < h; ++y) {
+            const int sy = static_cast<int>((y + 0.5) * carryOver->height_ / h);
+            for (int x = 0; x < w; ++x) {
+                const int sx = static_cast<int>((x + 0.5) * carryOver->width_ / w);
+                mask[static_cast<size_t>(y) * w + x] = carryOver->At(sx, sy);
+            }
+        }
+    } else {
+        std::fill(mask.begin(), mask.end(), mode == ScratchMode::Erase ? 255 : 0);
+    }
+
+    mode_ = mode;
+    width_ = w;
+    height_ = h;
+    mask_ = std::move(mask);
+    baseAlpha_.assign(static_cast<size_t>(w) * h, 0);
+    display_ = std::make_shared<Texture>(w, h);
+
+    // Box-filter the sprite down, averaging colour weighted by alpha so transparent texels
+    // do not darken the edges.
+    std::span<Color32> out = display_->MutablePixels();
+    const std::span<const Color32> in = source->pixels();
+    for (int y = 0; y < h; ++y) {
+        int y0, y1;
+        SourceSpan(y, h, region.height, y0, y1);
+        for (int x = 0; x < w; ++x) {
+            int x0, x1;
+            SourceSpan(x, w, region.width, x0, x1);
+            uint64_t r = 0, g = 0, b = 0, a = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const Color32* row =
+                    &in[static_cast<size_t>(region.y + sy) * source->width() + region.x];
+                for (int sx = x0; sx < x1; ++sx) {
+                    const Color32 c = row[sx];
+                    r += uint64_t(c.r) * c.a;
+                    g += uint64_t(c.g) * c.a;
+                    b += uint64_t(c.b) * c.a;
+                    a += c.a;
+                }
+            }
+            const uint64_t n = uint64_t(y1 - y0) * (x1 - x0);
+            const size_t i = static_cast<size_t>(y) * w + x;
+            Color32& o = out[i];
+            if (a > 0) {
+                o.r = static_cast<uint8_t>((r + a / 2) / a);
+                o.g = static_cast<uint8_t>((g + a / 2) / a);
+                o.b = static_cast<uint8_t>((b + a / 2) / a);
+            }
+            baseAlpha_[i] = static_cast<uint8_t>((a + n / 2) / n);
+        }
+    }
+    ComposeAll();
+    counted_ = std::count_if(baseAlpha_.begin(), baseAlpha_.end(),
+                             [](uint8_t a) { return a >= kVisibleAlpha; });
+    finished_ = CountFinished();
+    return true;
+}
+
+void ScratchMask::ComposeAll() {
+    ComposeRow(mask_.data(), baseAlpha_.data(), display_->MutablePixels().data(),
+               static_cast<int>(mask_.size()));
+    display_->MarkAllChanged();
+}
+
+void ScratchMask::Reset() {
+    if (empty()) return;
+    std::fill(mask_.begin(), mask_.end(), StartValue());
+    ComposeAll();
+    finished_ = CountFinished();
+}
+
+PixelRect ScratchMask::Stamp(Vec2 center, Vec2 radius) {
+    if (empty()) return {};
+    // Wide enough that the core always covers the texel the stamp is on.
+    radius = {std::max(radius.x, kMinRadius), std::max(radius.y, kMinRadius)};
+    const BrushFootprints::View brush = footprints_.For(center, radius);
+    const int boxX = brush.originX - brush.halfX, boxY = brush.originY - brush.halfY;
+    const int x0 = std::max(0, boxX), x1 = std::min(width_ - 1, brush.originX + brush.halfX);
+    const int y0 = std::max(0, boxY), y1 = std::min(height_ - 1, brush.originY + brush.halfY);
+    if (x1 < x0 || y1 < y0) return {};
+
+    const bool erase = mode_ == ScratchMode::Erase;
+    const int count = x1 - x0 + 1;
+    uint8_t* mask = mask_.data();
+    const uint8_t* base = baseAlpha_.data();
+    Color32* pixels = display_->MutablePixels().data();
+    int64_t finished = finished_;
+    for (int y = y0; y <= y1; ++y) {
+        const size_t row = static_cast<size_t>(y) * width_ + x0;
+        const uint16_t* keep =
+            brush.keep + static_cast<size_t>(y - boxY) * brush.stride() + (x0 - boxX);
+        finished += erase ? StampRow<true>(mask + row, base + row, keep, count)
+                          : StampRow<false>(mask + row, base + row, keep, count);
+        ComposeRow(mask + row, base + row, pixels + row, count);
+    }
+    finished_ = finished;
+    const PixelRect rect{x0, y0, count, y1 - y0 + 1};
+    display_->MarkChanged(rect);
+    return rect;
+}
+
+float ScratchMask::FinishedFraction() const {
+    if (counted_ <= 0) return 1;
+    return static_cast<float>(static_cast<double>(finished_) / static_cast<double>(counted_));
+}
+
+float ScratchMask::ErasedFraction() const {
+    if (mode_ == ScratchMode::Erase) return FinishedFraction();
+    // From the counts, so a fully painted surface reports exactly 0.
+    if (counted_ <= 0) return 0;
+    return static_cast<float>(static_cast<double>(counted_ - finished_) /
+                              static_cast<double>(counted_));
+}
+
+int64_t ScratchMask::CountFinished() const {
+    const uint8_t* mask = mask_.data();
+    const uint8_t* base = baseAlpha_.data();
+    const size_t n = mask_.size();
+    int64_t finished = 0;
+    // Branch-free, one loop per mode, so the compiler can count many texels at a time.
+    if (mode_ == ScratchMode::Erase) {
+        for (size_t i = 0; i < n; ++i)
+            finished += int(base[i] >= kVisibleAlpha) & int(mask[i] <= kCleanAlpha);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            finished += int(base[i] >= kVisibleAlpha) & int(mask[i] >= 255 - kCleanAlpha);
+    }
+    return finished;
+}
+
+bool ScratchMask::FindUnfinished(size_t& cursor, int& x, int& y) const {
+    for (; cursor < mask_.size(); ++cursor) {
+        if (baseAlpha_[cursor] >= kVisibleAlpha && !Finished(mask_[cursor])) {
+            x = static_cast<int>(cursor % width_);
+            y = static_cast<int>(cursor / width_);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/vec.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/scratch/scratch_brush.h"
+#include "engine/scratch/scratch_settings.h"
+
+namespace engine {
+
+// The working texture of a scratch surface: how much dirt is left on each texel (0..255),
+// the picture it is shown with, and a running count of finished texels, so asking how much
+// of the surface is clean costs nothing and each stamp costs only the texels under it.
+//
+// A texel is finished once the finger has done its job there: in Erase mode when at most
+// kCleanAlpha of its dirt is left (about a tenth; the eye no longer sees it), in Restore mode
+// when at most kCleanAlpha is still missing. Only texels where the surface sprite shows
+// (alpha at least kVisibleAlpha) take part: a mud splat is clean when the splat is gone, not
+// its transparent corners.
+//
+// Texel (0, 0) is the bottom-left one, as in Texture; stamp positions are in texels from the
+// mask's bottom-left corner, so the centre of texel (x, y) is (x + 0.5, y + 0.5).
+class ScratchMask {
+  public:
+    static constexpr uint8_t kCleanAlpha = 25;
+    static constexpr uint8_t kVisibleAlpha = 26;
+    static constexpr float kMinRadius = 1.5f;
+
+    // Takes the picture from the sprite's region, 1/divisor of its size on each side (at
+    // least one texel). With `carryOver`, a mask of the same mode built from the previous
+    // sprite or quality, the player's work so far is kept (resampled to the new size);
+    // otherwise the mask starts as the mode says (Erase: all dirt, Restore: nothing shown).
+    // False, leaving the mask empty, when the sprite has no texels to show.
+    bool Build(const Sprite& sprite, int divisor, ScratchMode mode,
+               const ScratchMask* carryOver = nullptr);
+    void Clear();
+    bool empty() const { return width_ == 0; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    ScratchMode mode() const { return mode_; }
+    uint8_t At(int x, int y) const { return mask_[static_cast<size_t>(y) * width_ + x]; }
+    bool IsFinished(int x, int y) const { return Finished(At(x, y)); }
+    bool IsCounted(int x, int y) const {
+        return baseAlpha_[static_cast<size_t>(y) * width_ + x] >= kVisibleAlpha;
+    }
+
+    // One brush stamp centred at `center` with radii in texels (at least kMinRadius, so a
+    // coarse mask still answers to a fine brush: every stamp finishes the texel it is on).
+    // Returns the rectangle of texels it covered, also marked changed on the display texture.
+    PixelRect Stamp(Vec2 center, Vec2 radius);
+    // Back to the mode's starting state.
+    void Reset();
+
+    int64_t finishedTexels() const { return finished_; }
+    int64_t countedTexels() const { return counted_; }
+    // Share of the counted texels that are finished, 0..1 (1 when nothing is counted).
+    float FinishedFraction() const;
+    // The share of the surface that is clear of dirt, as the progress event carries it:
+    // Erase: the finished share (rises to 1); Restore: the share still unpainted (falls to 0).
+    float ErasedFraction() const;
+    // The finished count by looking at every texel, to check the running count against.
+    int64_t CountFinished() const;
+
+    // The next counted, unfinished texel at or after `cursor` in row order, moving the
+    // cursor to it. Texels never become unfinished again, so a cursor kept between calls
+    // makes repeated searches cost the whole mask only once. False when none is left.
+    bool FindUnfinished(size_t& cursor, int& x, int& y) const;
+
+    // The picture shown: the sprite's colours with its alpha times what the mask leaves.
+    const std::shared_ptr<Texture>& display() const { return display_; }
+
+  private:
+    bool Finished(uint8_t m) const {
+        return mode_ == ScratchMode::Erase ? m <= kCleanAlpha : m >= 255 - kCleanAlpha;
+    }
+    uint8_t StartValue() const { return mode_ == ScratchMode::Erase ? 255 : 0; }
+    void ComposeAll();
+
+    ScratchMode mode_ = ScratchMode::Erase;
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> mask_;
+    std::vector<uint8_t> baseAlpha_;  // the sprite's own alpha, downsampled
+    std::shared_ptr<Texture> display_;
+    int64_t counted_ = 0;
+    int64_t finished_ = 0;
+    BrushFootprints footprints_;
+};
+
+}  // namespace engine

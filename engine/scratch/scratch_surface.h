@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/assets/registry.h"
+#include "engine/camera/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scratch/progress_event.h"
+#include "engine/scratch/scratch_mask.h"
+#include "engine/scratch/scratch_settings.h"
+
+namespace engine {
+
+// A layer of dirt (or a coat of paint still to be put on) that the finger rubs: the surface
+// sprite is shown through a mask that a soft round brush erases, or in Restore mode paints
+// back, along the pointer's path. The share of the layer that is clear is kept as a running
+// count and sent through onProgress whenever a stamp changes it, in the frame of the stamp.
+//
+// What it draws with: the SpriteRenderer on its object (one is added when there is none)
+// shows the masked picture; fade its colour or switch it off to finish a layer. Sorting
+// layer and order are that renderer's.
+//
+// Input: while the pointer is held, each frame stamps the brush from the previous pointer
+// point to the current one (screen to world through `camera`, or the main camera). It takes
+// input only while its scratching object (a child made at start unless one is set) is
+// active and the input switch is on.
+class ScratchSurface : public Component {
+    ENGINE_COMPONENT(ScratchSurface, "ScratchSurface")
+
+    // Raised with ErasedFraction() (see progress()) when a stamp changes it.
+    ProgressEvent onProgress;
+    // The camera the finger is seen through; empty: the main camera.
+    Ref<Camera> camera;
+
+    // The picture that is erased or restored. Swapping it keeps the work done so far.
+    void SetSurfaceSprite(SpritePtr sprite);
+    const SpritePtr& surfaceSprite() const { return surfaceSprite_; }
+    // Changing the mode starts the mask afresh.
+    void SetMode(ScratchMode mode);
+    ScratchMode mode() const { return mode_; }
+    // The brush's diameter in the surface's own units (its sprite's units, before the
+    // object's scale). Never thinner than three texels of the working texture.
+    void SetBrushSize(float size) { brushSize_ = size; }
+    float brushSize() const { return brushSize_; }
+    // The working texture's resolution; a change keeps the work done so far.
+    void SetRenderQuality(ScratchQuality quality);
+    ScratchQuality renderQuality() const { return quality_; }
+    // Off: the pointer does not rub this surface.
+    void SetInputEnabled(bool enabled);
+    bool inputEnabled() const { return inputEnabled_; }
+    // Deactivate it to stop all rubbing; null only if a referenced one was destroyed.
+    GameObject* scratchingObject();
+    SpriteRenderer* displayedSprite();
+
+    // The share of the surface that is clear, 0..1: in Erase mode how much has been wiped
+    // off (rises to 1); in Restore mode how much is still unpainted (falls to 0). A texel
+    // counts once the brush has done its job there (ScratchMask explains the threshold).
+    // Costs nothing: kept up to date by every stamp.
+    float progress() const;
+    // The same share counted over the whole mask, to check the running count.
+    float RecountProgress() const;
+
+    // One stamp at a world point, or a row of stamps from one to the other (both included),
+    // as a finger would. Nothing happens while the scratching object is inactive; the input
+    // switch is only for the pointer. True when the brush covered part of the surface.
+    bool StampAt(Vec3 world);
+    bool StampLine(Vec3 from, Vec3 to);
+    // Starts over as the mode says: all dirt (Erase) or nothing painted (Restore).
+    void Reset();
+
+    // A world point on the surface that still needs work, for a player (or the autoplay
+    // bot) looking for what is left; false when the surface is done.
+    bool FindDirtyPoint(Vec3& out);
+    // The surface's rectangle in world space.
+    SpriteRenderer::Bounds bounds() const;
+
+    const ScratchMask& mask() const { return mask_; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    bool TakesInput() const;
+    void EnsureScratchingObject();
+    void EnsureRenderer();
+    void Rebuild();
+    Vec2 WorldToTexel(Vec3 world) const;
+    Vec2 BrushRadiusInTexels() const;
+    // Stamps along a..b in texels; the start is skipped when it was stamped last frame.
+    bool StampPath(Vec2 a, Vec2 b, bool includeStart);
+    void ReportIfChanged();
+
+    SpritePtr surfaceSprite_;
+    ScratchMode mode_ = ScratchMode::Erase;
+    float brushSize_ = 0.5f;
+    ScratchQuality quality_ = ScratchQuality::Full;
+    bool inputEnabled_ = true;
+    Ref<GameObject> scratchingObject_;
+    bool scratchingChecked_ = false;
+
+    ScratchMask mask_;
+    SpritePtr displaySprite_;
+    Ref<SpriteRenderer> renderer_;
+    int64_t reportedFinished_ = 0;
+    size_t dirtyCursor_ = 0;
+    bool stroking_ = false;
+    Vec3 lastPointer_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+#include "engine/scratch/scratch_mask.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/scratch/scratch_brush.h"
+
+namespace engine {
+namespace {
+
+constexpr Color32 kMud{120, 80, 40, 255};
+
+SpritePtr SolidSprite(int width, int height, Color32 color = kMud) {
+    return Sprite::Create(std::make_shared<Texture>(width, height, color));
+}
+
+// An opaque disc on a transparent square, like a mud splat.
+SpritePtr SplatSprite(int size) {
+    auto texture = std::make_shared<Texture>(size, size);
+    const float r = size * 0.4f, c = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (std::hypot(x + 0.5f - c, y + 0.5f - c) <= r) texture->SetPixel(x, y, kMud);
+    return Sprite::Create(texture);
+}
+
+struct DiscCase {
+    int width, height;
+    Vec2 center;
+    float radius;
+};
+
+class StampShape : public ::testing::TestWithParam<DiscCase> {};
+
+TEST_P(StampShape, ClearsADiscAroundItsCentreAndNothingBeyondItsRadius) {
+    const DiscCase c = GetParam();
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SolidSprite(c.width, c.height), 1, ScratchMode::Erase));
+    const PixelRect rect = mask.Stamp(c.center, {c.radius, c.radius});
+
+    int64_t finished = 0;
+    double sumX = 0, sumY = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) {
+            const float d = std::hypot(x + 0.5f - c.center.x, y + 0.5f - c.center.y);
+            if (d <= ScratchBrush::kCoreFraction * c.radius) {
+                EXPECT_TRUE(mask.IsFinished(x, y)) << x << "," << y;
+            }
+            // Stamp centres are rounded to an eighth of a texel on each axis.
+            if (d >= c.radius + 0.18f) {
+                EXPECT_EQ(mask.At(x, y), 255) << x << "," << y;
+            }
+            if (mask.At(x, y) != 255) {
+                EXPECT_TRUE(x >= rect.x && x < rect.x + rect.width && y >= rect.y &&
+                            y < rect.y + rect.height)
+                    << "changed texel " << x << "," << y << " outside the reported rectangle";
+            }
+            if (mask.IsFinished(x, y)) {
+                ++finished;
+                sumX += x + 0.5;
+                sumY += y + 0.5;
+            }
+        }
+    // The cleared disc is wider than the core and narrower than the whole brush.
+    const double core = kPi * std::pow(ScratchBrush::kCoreFraction * c.radius, 2);
+    EXPECT_GE(finished, core * 0.9);
+    EXPECT_LE(finished, kPi * c.radius * c.radius);
+    EXPECT_NEAR(sumX / finished, c.center.x, 0.5);
+    EXPECT_NEAR(sumY / finished, c.center.y, 0.5);
+    EXPECT_EQ(mask.finishedTexels(), finished);
+    EXPECT_LE(rect.width, 2 * static_cast<int>(std::ceil(c.radius)) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Discs, StampShape,
+                         ::testing::Values(DiscCase{64, 64, {32, 32}, 10},
+                                           DiscCase{64, 48, {20.3f, 30.7f}, 7.5f},
+                                           DiscCase{128, 128, {64.5f, 60.5f}, 32},
+                                           DiscCase{40, 40, {20, 20}, 1.5f}));
+
+TEST(ScratchMask, StampsAtTheEdgeTouchOnlyTexelsInside) {
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SolidSprite(32, 32), 1, ScratchMode::Erase));
+    EXPECT_TRUE(mask.Stamp({-20, 16}, {6, 6}).empty());  // wholly off the surface
+    EXPECT_EQ(mask.finishedTexels(), 0);
+    const PixelRect rect = mask.Stamp({-2, 16}, {6, 6});
+    EXPECT_EQ(rect.x, 0);
+    EXPECT_GT(mask.finishedTexels(), 0);
+}
+
+TEST(ScratchMask, ABrushThinnerThanATexelStillClearsTheTexelItIsOn) {
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SolidSprite(64, 64), 4, ScratchMode::Erase));  // 16x16
+    mask.Stamp({5.5f, 7.5f}, {0.2f, 0.2f});
+    EXPECT_TRUE(mask.IsFinished(5, 7));
+    EXPECT_EQ(mask.finishedTexels(), 1);
+    // Even on a corner between four texels.
+    mask.Stamp({10, 10}, {0.2f, 0.2f});
+    EXPECT_EQ(mask.finishedTexels(), 5);
+}
+
+struct CountCase {
+    int size;
+    int divisor;
+    float radius;
+    ScratchMode mode;
+};
+
+class RunningCount : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(RunningCount, MatchesAFullRecountAfterRandomStamps) {
+    const CountCase c = GetParam();
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SplatSprite(c.size), c.divisor, c.mode));
+    std::mt19937 random(c.size * 31 + c.divisor);
+    // Centres a little past the edges too, where stamps are clipped.
+    std::uniform_real_distribution<float> pos(-c.radius, mask.width() + c.radius);
+    std::uniform_real_distribution<float> jitter(0.5f, 1.5f);
+    for (int i = 0; i < 400; ++i) {
+        const float r = c.radius * jitter(random);
+        mask.Stamp({pos(random), pos(random)}, {r, r * jitter(random)});
+        if (i % 25 == 0) {
+            ASSERT_EQ(mask.finishedTexels(), mask.CountFinished()) << "stamp " << i;
+        }
+    }
+    EXPECT_EQ(mask.finishedTexels(), mask.CountFinished());
+    EXPECT_GT(mask.finishedTexels(), 0);
+    const double expected = static_cast<double>(mask.CountFinished()) / mask.countedTexels();
+    EXPECT_NEAR(mask.FinishedFraction(), expected, 1e-6);
+    EXPECT_NEAR(mask.ErasedFraction(), c.mode == ScratchMode::Erase ? expected : 1 - expected,
+                1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(MaskAndBrushSizes, RunningCount,
+                         ::testing::Values(CountCase{64, 1, 1.5f, ScratchMode::Erase},
+                                           CountCase{64, 1, 6, ScratchMode::Restore},
+                                           CountCase{256, 1, 16, ScratchMode::Erase},
+                                           CountCase{256, 2, 3, ScratchMode::Restore},
+                                           CountCase{256, 4, 0.5f,
+                                                     ScratchMode::Erase},  // thinner than a texel
+                                           CountCase{512, 3, 24, ScratchMode::Erase},
+                                           CountCase{512, 1, 40, ScratchMode::Restore}));
+
+TEST(ScratchMask, OnlyTexelsWhereThePictureShowsAreCounted) {
+    auto texture = std::make_shared<Texture>(32, 32);  // transparent
+    texture->SetPixels({0, 0, 16, 32}, std::vector<Color32>(16 * 32, kMud));
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*Sprite::Create(texture), 1, ScratchMode::Erase));
+    EXPECT_EQ(mask.countedTexels(), 16 * 32);
+    // Rubbing the empty half changes nothing that counts.
+    for (float y = 0; y <= 32; y += 2) mask.Stamp({24, y}, {8, 8});
+    EXPECT_EQ(mask.finishedTexels(), 0);
+    for (float y = 0; y <= 32; y += 2)
+        for (float x = 0; x <= 16; x += 2) mask.Stamp({x, y}, {4, 4});
+    EXPECT_FLOAT_EQ(mask.ErasedFraction(), 1);
+}
+
+TEST(ScratchMask, RestoreModeStartsClearAndPaintsThePictureIn) {
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SolidSprite(32, 32), 1, ScratchMode::Restore));
+    EXPECT_EQ(mask.display()->GetPixel(10, 10).a, 0);  // nothing shown yet
+    EXPECT_FLOAT_EQ(mask.ErasedFraction(), 1);
+    EXPECT_EQ(mask.finishedTexels(), 0);
+
+    mask.Stamp({10.5f, 10.5f}, {6, 6});
+    EXPECT_EQ(mask.display()->GetPixel(10, 10), kMud);  // the centre is fully painted
+    const float partly = mask.ErasedFraction();
+    EXPECT_LT(partly, 1);
+    EXPECT_GT(partly, 0);
+
+    for (float y = 0; y <= 32; y += 2)
+        for (float x = 0; x <= 32; x += 2) mask.Stamp({x, y}, {4, 4});
+    EXPECT_EQ(mask.ErasedFraction(), 0);  // exactly, so 1 - it reads as done
+}
+
+TEST(ScratchMask, TheDisplayShowsTheSpriteThroughTheMask) {
+    auto texture = std::make_shared<Texture>(32, 32, kMud);
+    texture->SetPixel(3, 3, {10, 200, 30, 128});
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*Sprite::Create(texture), 1, ScratchMode::Erase));
+    EXPECT_EQ(mask.display()->GetPixel(3, 3), (Color32{10, 200, 30, 128}));
+    mask.Stamp({20.5f, 20.5f}, {4, 4});
+    EXPECT_EQ(mask.display()->GetPixel(20, 20).a, 0);
+    const Color32 edge = mask.display()->GetPixel(23, 20);  // in the soft rim
+    EXPECT_GT(edge.a, 0);
+    EXPECT_LT(edge.a, 255);
+    EXPECT_EQ(edge.r, kMud.r);  // only the alpha changes
+}
+
+TEST(ScratchMask, DownsamplesTheSpriteForCoarserQualities) {
+    // Left half red, right half transparent: a 2x coarser mask keeps the split.
+    auto texture = std::make_shared<Texture>(64, 32);
+    texture->SetPixels({0, 0, 32, 32}, std::vector<Color32>(32 * 32, Color32{255, 0, 0, 255}));
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*Sprite::Create(texture), 2, ScratchMode::Erase));
+    EXPECT_EQ(mask.width(), 32);
+    EXPECT_EQ(mask.height(), 16);
+    EXPECT_EQ(mask.display()->GetPixel(5, 5), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(mask.display()->GetPixel(25, 5).a, 0);
+    EXPECT_EQ(mask.countedTexels(), 16 * 16);
+}
+
+TEST(ScratchMask, RebuildingAtAnotherSizeKeepsTheWorkDone) {
+    ScratchMask fine;
+    ASSERT_TRUE(fine.Build(*SolidSprite(128, 128), 1, ScratchMode::Erase));
+    fine.Stamp({32, 32}, {24, 24});
+    fine.Stamp({96, 90}, {16, 16});
+    ScratchMask coarse;
+    ASSERT_TRUE(coarse.Build(*SolidSprite(128, 128), 4, ScratchMode::Erase, &fine));
+    EXPECT_EQ(coarse.width(), 32);
+    EXPECT_NEAR(coarse.ErasedFraction(), fine.ErasedFraction(), 0.02);
+    EXPECT_TRUE(coarse.IsFinished(8, 8));
+    EXPECT_FALSE(coarse.IsFinished(31, 0));
+    EXPECT_EQ(coarse.finishedTexels(), coarse.CountFinished());
+
+    // Work in the other mode means nothing here: start afresh.
+    ScratchMask restore;
+    ASSERT_TRUE(restore.Build(*SolidSprite(128, 128), 4, ScratchMode::Restore, &fine));
+    EXPECT_EQ(restore.finishedTexels(), 0);
+}
+
+TEST(ScratchMask, FindsWhatIsLeftUntilNothingIs) {
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SplatSprite(40), 1, ScratchMode::Erase));
+    size_t cursor = 0;
+    int x, y, searches = 0;
+    while (mask.FindUnfinished(cursor, x, y)) {
+        ASSERT_TRUE(mask.IsCounted(x, y));
+        ASSERT_FALSE(mask.IsFinished(x, y));
+        mask.Stamp({x + 0.5f, y + 0.5f}, {3, 3});
+        ASSERT_TRUE(mask.IsFinished(x, y));
+        ASSERT_LT(++searches, 40 * 40);
+    }
+    EXPECT_FLOAT_EQ(mask.ErasedFraction(), 1);
+}
+
+TEST(ScratchMask, ASpriteWithoutTexelsGivesAnEmptyMask) {
+    auto texture = std::make_shared<Texture>(16, 16);
+    ScratchMask mask;
+    EXPECT_FALSE(mask.Build(Sprite(texture, {40, 40, 8, 8}), 1, ScratchMode::Erase));
+    EXPECT_TRUE(mask.empty());
+    EXPECT_TRUE(mask.Stamp({1, 1}, {4, 4}).empty());
+}
+
+}  // namespace
+}  // namespace engine
