@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/EventsManager.h"
+#include "game/flow/Stage.h"
 #include "game/hud/GameplayUI.h"
 #include "game/hud/ProgressBar.h"
 #include "game/hud/UIManager.h"
@@ -151,6 +152,26 @@ TEST_F(HudTest, ThePraisePanelClosesOnceHoweverOftenContinueIsPressed) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(hud_->isPanelOpened);
     EXPECT_FALSE(hud_->doingGreatPanel->activeSelf());
+}
+
+TEST_F(HudTest, AViewSwitchWithoutAnActivityViewStillFadesAndShowsTheMainView) {
+    Run(0.5);  // the scene's own fade-in is over
+    engine::Image* fade = hud_->fadeImage.Get();
+    ASSERT_FALSE(fade->gameObject().activeSelf());
+    engine::GameObject* stageObject = world_.CreateObject("Stage");
+    Stage* stage = stageObject->AddComponent<Stage>();
+    engine::GameObject* mainView = world_.CreateObject("MainStepView", &stageObject->transform());
+    mainView->SetActive(false);
+    stage->MainStepView = mainView;
+
+    stage->ChangeActivityView(true);
+    Run(0.25);
+    EXPECT_TRUE(fade->gameObject().activeSelf());
+    EXPECT_NEAR(fade->color.a, 1, 0.01f);
+    EXPECT_TRUE(mainView->activeSelf());
+    Run(0.55);  // a quarter-second pause, then the fade back in
+    EXPECT_FALSE(fade->gameObject().activeSelf());
+    EXPECT_NEAR(fade->color.a, 0, 0.01f);
 }
 
 }  // namespace
