@@ -10,7 +10,7 @@ AdSandbox::AdSandbox(std::string network, AdSandboxSettings settings, SandboxOpt
                      EventSink sink)
     : network_(std::move(network)),
       sink_(std::move(sink)),
-      mainThread_(options.mainThread ? options.mainThread : &MainThreadQueue::Shared()),
+      mainThread_(&MainQueueOf(options)),
       settings_(std::move(settings)),
       plan_(settings_),
       thread_(network_ + " ads", std::move(options.clock)) {}

@@ -15,15 +15,10 @@
 #include "sdk/ads/fill_plan.h"
 #include "sdk/ads/test_ad_surface.h"
 #include "sdk/core/main_thread_queue.h"
+#include "sdk/core/sandbox_options.h"
 #include "sdk/core/sdk_thread.h"
 
 namespace sdk {
-
-// Where a sandbox network takes its time from and where it may hand answers to the main thread.
-struct SandboxOptions {
-    std::shared_ptr<SdkClock> clock;        // null: the system clock
-    MainThreadQueue* mainThread = nullptr;  // null: MainThreadQueue::Shared()
-};
 
 enum class AdEventType {
     Loaded,

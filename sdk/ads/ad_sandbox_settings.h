@@ -59,6 +59,4 @@ struct AdSandboxSettings {
     static AdSandboxSettings LoadFromDataFolder(std::string_view network);
 };
 
-inline constexpr std::string_view kAdsSandboxFileName = "ads_sandbox.json";
-
 }  // namespace sdk

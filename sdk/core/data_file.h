@@ -10,6 +10,9 @@
 
 namespace sdk {
 
+// The sandbox settings of the ad networks and the consent service, in the data folder.
+inline constexpr std::string_view kAdsSandboxFileName = "ads_sandbox.json";
+
 // A file in the player's data folder (engine::Application::persistentDataPath()).
 std::filesystem::path DataFile(std::string_view name);
 
