@@ -232,6 +232,7 @@ MaxAdInfo MaxSandbox::InfoFor(const AdEvent& event) const {
     info.networkName = revenue.networkName;
     info.placement = event.placement;
     info.revenue = revenue.value;
+    info.currency = revenue.currency;
     info.revenuePrecision = revenue.precision;
     return info;
 }

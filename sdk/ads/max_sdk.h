@@ -14,7 +14,8 @@ struct MaxAdInfo {
     std::string adFormat;  // AdKindName of the kind
     std::string networkName;
     std::string placement;
-    double revenue = 0;  // in USD
+    double revenue = 0;
+    std::string currency;  // the network reports in USD
     std::string revenuePrecision;
 };
 

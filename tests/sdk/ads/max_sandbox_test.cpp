@@ -47,8 +47,8 @@ class MaxSandboxTest : public ::testing::Test {
                 log_.Add(k + " hidden");
             };
             l.onAdRevenuePaid = [this, k](const std::string& unit, const MaxAdInfo& i) {
-                log_.Add(k + " revenue " + std::to_string(i.revenue) + " " + i.networkName + " " +
-                         i.adUnitIdentifier + " " + i.revenuePrecision);
+                log_.Add(k + " revenue " + std::to_string(i.revenue) + " " + i.currency + " " +
+                         i.networkName + " " + i.adUnitIdentifier + " " + i.revenuePrecision);
                 (void)unit;
             };
             l.onAdReceivedReward = [this, k](const std::string&, const MaxReward& r,
@@ -96,7 +96,7 @@ TEST_F(MaxSandboxTest, EventsArriveInOrderOnOneThreadThatIsNotTheMainThread) {
 
     EXPECT_EQ(log_.Entries(),
               (Entries{"init", "interstitial loaded inter-1", "interstitial displayed level_end",
-                       "interstitial revenue 0.012000 SandboxNetwork inter-1 estimated",
+                       "interstitial revenue 0.012000 USD SandboxNetwork inter-1 estimated",
                        "interstitial clicked", "interstitial hidden"}));
     auto threads = log_.Threads();
     for (auto id : threads) {
@@ -273,8 +273,9 @@ TEST_F(MaxSandboxTest, ABannerIsDrawnOnlyOnceLoadedAndShownAndPaysOnEachImpressi
     EXPECT_EQ(banners[0].position, AdPosition::Bottom);
     EXPECT_EQ(banners[0].size, AdSize::Standard());
     EXPECT_EQ(banners[0].background, (Rgba{1, 1, 1, 1}));
-    EXPECT_EQ(log_.Entries(), (Entries{"init", "banner loaded ban",
-                                       "banner revenue 0.000400 SandboxNetwork ban estimated"}));
+    EXPECT_EQ(log_.Entries(),
+              (Entries{"init", "banner loaded ban",
+                       "banner revenue 0.000400 USD SandboxNetwork ban estimated"}));
 
     max_->HideBanner("ban");
     EXPECT_TRUE(max_->testAds().VisibleBanners().empty());
@@ -299,8 +300,8 @@ TEST_F(MaxSandboxTest, AnAutoRefreshingBannerLoadsAgainEachPeriodWhileShown) {
     Advance(1000);
     EXPECT_EQ(
         log_.Entries(),
-        (Entries{"banner loaded ban", "banner revenue 0.000400 SandboxNetwork ban estimated",
-                 "banner loaded ban", "banner revenue 0.000400 SandboxNetwork ban estimated"}));
+        (Entries{"banner loaded ban", "banner revenue 0.000400 USD SandboxNetwork ban estimated",
+                 "banner loaded ban", "banner revenue 0.000400 USD SandboxNetwork ban estimated"}));
     max_->StopBannerAutoRefresh("ban");
     log_.Clear();
     Advance(5000);
