@@ -1,0 +1,32 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "sdk/analytics/game_analytics.h"
+#include "sdk/analytics/journal.h"
+#include "sdk/core/secret_text.h"
+
+namespace sdk {
+
+// Writes progression events to the journal under "gameanalytics", named like the service's
+// own event ids ("Start:L1:Mud1"). Like the service, it drops events that come before
+// Initialize() and cannot be initialised without its game key and secret key.
+class GameAnalyticsClient final : public GameAnalytics {
+  public:
+    GameAnalyticsClient(std::shared_ptr<Journal> journal, SecretText gameKey, SecretText secretKey);
+
+    void Initialize() override;
+    bool IsInitialized() const override { return initialized_; }
+    void NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
+                             const std::string& progression02 = {},
+                             const std::string& progression03 = {}) override;
+
+  private:
+    std::shared_ptr<Journal> journal_;
+    SecretText gameKey_;
+    SecretText secretKey_;
+    std::atomic<bool> initialized_{false};
+};
+
+}  // namespace sdk

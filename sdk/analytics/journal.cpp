@@ -1,0 +1,156 @@
+#include "sdk/analytics/journal.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "sdk/core/data_file.h"
+
+namespace sdk {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS events ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "service TEXT NOT NULL, "
+    "name TEXT NOT NULL, "
+    "parameters TEXT NOT NULL, "
+    "time_ms INTEGER NOT NULL)";
+constexpr const char* kInsert =
+    "INSERT INTO events (service, name, parameters, time_ms) VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kReadAll =
+    "SELECT id, service, name, parameters, time_ms FROM events ORDER BY id";
+constexpr const char* kReadService =
+    "SELECT id, service, name, parameters, time_ms FROM events WHERE service = ?1 ORDER BY id";
+// Another copy of the game may hold the file for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+int64_t WallClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string Text(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+void Bind(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
+// Opens and sets up a database; null (with `error`) when that fails.
+sqlite3* OpenDatabase(const std::string& name, bool inMemory, std::string& error) {
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "cannot open";
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!inMemory) {
+        // WAL: appends never wait for readers, and a commit is one write to the journal file.
+        if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(db);
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+    }
+    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+}  // namespace
+
+Journal::Journal(sqlite3* db, std::filesystem::path file)
+    : db_(db), file_(std::move(file)), where_(file_.empty() ? "memory" : file_.string()) {}
+
+Journal::~Journal() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(readAll_);
+    sqlite3_finalize(readService_);
+    sqlite3_close_v2(db_);
+}
+
+bool Journal::Prepare() {
+    return sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db_, kReadAll, -1, &readAll_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db_, kReadService, -1, &readService_, nullptr) == SQLITE_OK;
+}
+
+std::shared_ptr<Journal> Journal::OpenInMemory() {
+    std::string error;
+    sqlite3* db = OpenDatabase(":memory:", true, error);
+    std::shared_ptr<Journal> journal(new Journal(db, {}));
+    if (!db || !journal->Prepare())
+        engine::Log::Error("Analytics journal in memory cannot be set up: " + error);
+    return journal;
+}
+
+std::shared_ptr<Journal> Journal::Open(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::string error;
+    if (sqlite3* db = OpenDatabase(file.string(), false, error)) {
+        std::shared_ptr<Journal> journal(new Journal(db, file));
+        if (journal->Prepare()) return journal;
+        error = sqlite3_errmsg(db);
+    }
+    engine::Log::Error(file.string() + ": cannot be used as the analytics journal (" + error +
+                       "); events are kept in memory for this run");
+    return OpenInMemory();
+}
+
+std::shared_ptr<Journal> Journal::OpenInDataFolder() {
+    return Open(DataFile(kJournalFileName));
+}
+
+bool Journal::Append(std::string_view service, std::string_view name, std::string_view parameters) {
+    std::lock_guard lock(mutex_);
+    if (!insert_) return false;
+    Bind(insert_, 1, service);
+    Bind(insert_, 2, name);
+    Bind(insert_, 3, parameters);
+    sqlite3_bind_int64(insert_, 4, WallClockMs());
+    int rc = sqlite3_step(insert_);
+    sqlite3_reset(insert_);
+    sqlite3_clear_bindings(insert_);
+    if (rc != SQLITE_DONE) {
+        engine::Log::Error(where_ + ": analytics event \"" + std::string(name) +
+                           "\" not recorded: " + sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+std::vector<JournalEntry> Journal::Read(std::optional<std::string_view> service) const {
+    std::lock_guard lock(mutex_);
+    std::vector<JournalEntry> entries;
+    sqlite3_stmt* statement = service ? readService_ : readAll_;
+    if (!statement) return entries;
+    if (service) Bind(statement, 1, *service);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        entries.push_back({sqlite3_column_int64(statement, 0), Text(statement, 1),
+                           Text(statement, 2), Text(statement, 3),
+                           sqlite3_column_int64(statement, 4)});
+    }
+    if (rc != SQLITE_DONE)
+        engine::Log::Error(where_ + ": analytics journal cannot be read: " + sqlite3_errmsg(db_));
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return entries;
+}
+
+}  // namespace sdk

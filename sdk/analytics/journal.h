@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sdk {
+
+// The names the analytics clients write under.
+namespace journal_service {
+inline constexpr std::string_view kFirebase = "firebase";
+inline constexpr std::string_view kAppMetrica = "appmetrica";
+inline constexpr std::string_view kGameAnalytics = "gameanalytics";
+inline constexpr std::string_view kAdRevenue = "adrevenue";
+}  // namespace journal_service
+
+struct JournalEntry {
+    int64_t id = 0;  // grows with every append
+    std::string service;
+    std::string name;
+    std::string parameters;  // JSON text
+    int64_t timeMs = 0;      // wall-clock milliseconds since 1970
+};
+
+// Where the analytics stand-ins send their events: one SQLite table in the data folder
+// ("analytics.db"), in WAL mode, every append its own committed transaction, so a run killed at
+// any moment keeps every event reported before. Appends may come from any thread at once.
+class Journal {
+  public:
+    // Opens (or creates) the journal in `file`, creating its folders. When the file cannot be
+    // used, a line naming it is logged and the journal lives in memory for this run.
+    static std::shared_ptr<Journal> Open(const std::filesystem::path& file);
+    // <data folder>/analytics.db
+    static std::shared_ptr<Journal> OpenInDataFolder();
+    static std::shared_ptr<Journal> OpenInMemory();
+
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Records one event; `parameters` is JSON text. False, with a log line, when it could not
+    // be written.
+    bool Append(std::string_view service, std::string_view name, std::string_view parameters);
+
+    // Every event in the order appended, or only those of one service.
+    std::vector<JournalEntry> Read(std::optional<std::string_view> service = std::nullopt) const;
+
+    // The database file, or empty for a journal in memory.
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    Journal(sqlite3* db, std::filesystem::path file);
+    bool Prepare();
+
+    mutable std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* readAll_ = nullptr;
+    sqlite3_stmt* readService_ = nullptr;
+    std::filesystem::path file_;
+    std::string where_;  // the file (or "memory") for log lines
+};
+
+inline constexpr std::string_view kJournalFileName = "analytics.db";
+
+}  // namespace sdk

@@ -1,0 +1,22 @@
+#include "sdk/sandbox_services.h"
+
+namespace sdk {
+
+SandboxServices SandboxServices::Create(const ServiceConfig& config, SandboxOptions options) {
+    SandboxServices s;
+    s.journal = Journal::OpenInDataFolder();
+    s.max = MaxSandbox::FromDataFolder(options);
+    s.admob = AdMobSandbox::FromDataFolder(config.admob.appId, options);
+    s.consent = ConsentSandbox::FromDataFolder(options);
+    s.firebase = std::make_unique<FirebaseAnalyticsClient>(s.journal, options);
+    s.appMetrica = std::make_unique<AppMetricaClient>(s.journal, config.appMetrica.apiKey);
+    s.gameAnalytics = std::make_unique<GameAnalyticsClient>(s.journal, config.gameAnalytics.gameKey,
+                                                            config.gameAnalytics.secretKey);
+    s.adRevenue = std::make_unique<AdRevenueClient>(s.journal, config.adRevenue.appToken,
+                                                    config.adRevenue.environment);
+    s.remoteConfig = std::make_unique<RemoteConfigSandbox>(options);
+    s.review = std::make_unique<ReviewSandbox>(options);
+    return s;
+}
+
+}  // namespace sdk

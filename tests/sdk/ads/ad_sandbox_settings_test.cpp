@@ -1,0 +1,101 @@
+#include "sdk/ads/ad_sandbox_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "sdk/sdk_test_support.h"
+
+namespace sdk {
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+using sdk_testing::TempDataFolder;
+
+TEST(AdSandboxSettingsTest, TheSandboxFileSetsEachNetworkSeparately) {
+    TempDataFolder data;
+    data.Write("ads_sandbox.json", R"({
+        // comments are allowed, for notes on a test setup
+        "max": { "fill": 0.25, "seed": 77, "loadLatencyMs": 300, "initLatencyMs": 50,
+                 "noFill": { "code": 204, "message": "nothing" },
+                 "loadFailures": [ { "kind": "interstitial", "count": 3, "code": 2, "message": "net" } ],
+                 "showFailures": [ { "kind": "rewarded", "code": 9 } ],
+                 "revenue": { "rewarded": { "value": 0.5, "currency": "EUR", "network": "N",
+                                            "precision": "exact" } },
+                 "rewardedSeconds": 8, "reward": { "label": "gems", "amount": 4 },
+                 "bannerRefreshSeconds": 12 },
+        "admob": { "fill": "never" }
+    })");
+    LogCapture log;
+    AdSandboxSettings max = AdSandboxSettings::LoadFromDataFolder("max");
+    AdSandboxSettings admob = AdSandboxSettings::LoadFromDataFolder("admob");
+    EXPECT_TRUE(log.Lines().empty()) << log.Joined();
+
+    EXPECT_EQ(max.fill, FillMode::Rate);
+    EXPECT_DOUBLE_EQ(max.fillRate, 0.25);
+    EXPECT_EQ(max.seed, 77u);
+    EXPECT_EQ(max.loadLatencyMs, 300);
+    EXPECT_EQ(max.initLatencyMs, 50);
+    EXPECT_EQ(max.noFill, (AdError{204, "nothing"}));
+    ASSERT_EQ(max.loadFailures.size(), 1u);
+    EXPECT_EQ(max.loadFailures[0].kind, AdKind::Interstitial);
+    EXPECT_EQ(max.loadFailures[0].count, 3);
+    EXPECT_EQ(max.loadFailures[0].error, (AdError{2, "net"}));
+    ASSERT_EQ(max.showFailures.size(), 1u);
+    EXPECT_EQ(max.showFailures[0].count, 1);
+    const AdRevenue& rewarded = max.RevenueOf(AdKind::Rewarded);
+    EXPECT_DOUBLE_EQ(rewarded.value, 0.5);
+    EXPECT_EQ(rewarded.currency, "EUR");
+    EXPECT_EQ(rewarded.networkName, "N");
+    EXPECT_EQ(rewarded.precision, "exact");
+    EXPECT_DOUBLE_EQ(max.RevenueOf(AdKind::Banner).value,
+                     AdSandboxSettings{}.RevenueOf(AdKind::Banner).value);
+    EXPECT_EQ(max.rewardedSeconds, 8);
+    EXPECT_EQ(max.reward.label, "gems");
+    EXPECT_EQ(max.bannerRefreshMs, 12000);
+
+    EXPECT_EQ(admob.fill, FillMode::Never);
+    EXPECT_EQ(admob.loadLatencyMs, 0);
+}
+
+TEST(AdSandboxSettingsTest, WithoutAFileTheNetworksAlwaysFillAtOnceAndSayNothing) {
+    TempDataFolder data;
+    LogCapture log;
+    AdSandboxSettings s = AdSandboxSettings::LoadFromDataFolder("max");
+    EXPECT_EQ(s.fill, FillMode::Always);
+    EXPECT_EQ(s.loadLatencyMs, 0);
+    EXPECT_TRUE(s.loadFailures.empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(AdSandboxSettingsTest, ABrokenFileIsNamedInTheLogAndTheDefaultsAreUsed) {
+    TempDataFolder data;
+    data.Write("ads_sandbox.json", R"({ "max": { "fill": "never", )");
+    LogCapture log;
+    AdSandboxSettings s = AdSandboxSettings::LoadFromDataFolder("max");
+    EXPECT_EQ(s.fill, FillMode::Always);
+    EXPECT_TRUE(log.ContainsLevel(LogLevel::Error, data.File("ads_sandbox.json").string()))
+        << log.Joined();
+    EXPECT_TRUE(log.Contains("not valid JSON"));
+}
+
+TEST(AdSandboxSettingsTest, MistakesAreReportedOneByOneAndKeepTheirDefaults) {
+    TempDataFolder data;
+    data.Write("ads_sandbox.json", R"({ "max": {
+        "fill": "sometimes", "loadLatencyMs": "fast", "seeed": 3,
+        "loadFailures": [ { "kind": "video", "count": 1 } ],
+        "revenue": { "popup": { "value": 1 } } } })");
+    LogCapture log;
+    AdSandboxSettings s = AdSandboxSettings::LoadFromDataFolder("max");
+    EXPECT_EQ(s.fill, FillMode::Always);
+    EXPECT_EQ(s.loadLatencyMs, 0);
+    EXPECT_TRUE(s.loadFailures.empty());
+    for (const char* path : {"max.fill", "max.loadLatencyMs", "max.seeed",
+                             "max.loadFailures[0].kind", "max.revenue.popup"})
+        EXPECT_TRUE(log.ContainsLevel(LogLevel::Warning, path)) << path << "\n" << log.Joined();
+    for (const auto& line : log.Lines())
+        EXPECT_NE(line.text.find("ads_sandbox.json"), std::string::npos) << line.text;
+}
+
+}  // namespace
+}  // namespace sdk

@@ -1,0 +1,94 @@
+#include "sdk/analytics/journal.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "sdk/sdk_test_support.h"
+
+namespace sdk {
+namespace {
+
+using sdk_testing::TempDataFolder;
+
+std::string JournalMode(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    return mode;
+}
+
+TEST(JournalTest, AppendsFromTwoThreadsAreAllKeptEachThreadInItsOrder) {
+    TempDataFolder data;
+    constexpr int kPerThread = 400;
+    {
+        auto journal = Journal::OpenInDataFolder();
+        ASSERT_EQ(journal->file(), data.File("analytics.db"));
+        auto writer = [&](std::string service) {
+            for (int i = 0; i < kPerThread; ++i)
+                ASSERT_TRUE(journal->Append(service, "e" + std::to_string(i),
+                                            "{\"i\":" + std::to_string(i) + "}"));
+        };
+        std::thread a(writer, "sdk-thread");
+        std::thread b(writer, "main-thread");
+        a.join();
+        b.join();
+    }
+    EXPECT_EQ(JournalMode(data.File("analytics.db")), "wal");
+
+    auto reopened = Journal::Open(data.File("analytics.db"));
+    auto all = reopened->Read();
+    ASSERT_EQ(all.size(), 2u * kPerThread);
+    for (size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].id, all[i].id);
+    for (std::string service : {"sdk-thread", "main-thread"}) {
+        auto mine = reopened->Read(service);
+        ASSERT_EQ(mine.size(), size_t{kPerThread});
+        for (int i = 0; i < kPerThread; ++i) {
+            EXPECT_EQ(mine[i].service, service);
+            EXPECT_EQ(mine[i].name, "e" + std::to_string(i));
+            EXPECT_EQ(mine[i].parameters, "{\"i\":" + std::to_string(i) + "}");
+            EXPECT_GT(mine[i].timeMs, 1'600'000'000'000) << "wall-clock milliseconds";
+        }
+    }
+}
+
+TEST(JournalTest, AnEventIsKeptEvenWhenTheProcessDiesRightAfterIt) {
+    TempDataFolder data;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto journal = Journal::Open(data.File("analytics.db"));
+        for (int i = 0; i < 5; ++i) journal->Append("firebase", "before_kill", "{}");
+        _exit(0);  // no destructor, no close
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(Journal::Open(data.File("analytics.db"))->Read("firebase").size(), 5u);
+}
+
+TEST(JournalTest, AFileThatIsNoDatabaseIsNamedAndTheJournalKeepsWorkingInMemory) {
+    TempDataFolder data;
+    data.Write("analytics.db", std::string(4096, 'x'));
+    engine::LogCapture log;
+    auto journal = Journal::OpenInDataFolder();
+    EXPECT_TRUE(log.ContainsLevel(engine::LogLevel::Error, data.File("analytics.db").string()))
+        << log.Joined();
+    EXPECT_TRUE(journal->file().empty());
+    EXPECT_TRUE(journal->Append("appmetrica", "GameData", "\"x\""));
+    EXPECT_EQ(journal->Read().size(), 1u);
+}
+
+}  // namespace
+}  // namespace sdk
