@@ -16,10 +16,11 @@ uint8_t ToByte(float channel) {
 }
 
 // Every texture that holds a copy on some renderer, so a renderer going away can be forgotten
-// by all of them.
+// by all of them. Never destroyed: cached sprites let go of their textures during static
+// destruction, possibly after this list would have gone.
 std::vector<Texture*>& LiveTextures() {
-    static std::vector<Texture*> textures;
-    return textures;
+    static auto* textures = new std::vector<Texture*>;
+    return *textures;
 }
 
 }  // namespace
