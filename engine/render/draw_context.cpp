@@ -83,9 +83,14 @@ bool DrawContext::TryBlit(const Texture* texture, const Sprite* region, Vec2 p0,
     }
     SDL_SetTextureColorMod(gpu, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(gpu, c.a);
-    if (angle == 0 && flip == SDL_FLIP_NONE)
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        // An opaque backdrop is copied, not blended: several times faster in software. (A
+        // turned copy keeps blending: its corners are see-through.)
+        const bool solid = c.a == 255 && texture->opaque();
+        if (solid) SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, gpu, &src, &dst);
-    else
+        if (solid) SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+    } else
         SDL_RenderCopyExF(renderer_, gpu, &src, &dst, angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(gpu, 255, 255, 255);

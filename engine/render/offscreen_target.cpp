@@ -1,6 +1,7 @@
 #include "engine/render/offscreen_target.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -8,7 +9,8 @@ namespace engine {
 
 OffscreenTarget::OffscreenTarget(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    // The textures' own format, for which SDL's software blits are quickest.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         Log::Error(std::string("Cannot make the offscreen renderer: ") + SDL_GetError());
@@ -40,7 +42,11 @@ Color32 OffscreenTarget::Pixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(height_ - 1 - y, 0, height_ - 1);
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+    Uint32 value;
+    std::memcpy(&value, row + x * 4, sizeof value);
+    Color32 c;
+    SDL_GetRGBA(value, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// SDL's software renderer drawing into an RGBA surface in memory: the headless front end and
+// SDL's software renderer drawing into a surface in memory: the headless front end and
 // the pixel tests use it, so what they check is exactly what a screenshot shows.
 class OffscreenTarget : public RenderTarget {
   public:
@@ -28,7 +28,6 @@ class OffscreenTarget : public RenderTarget {
     // The pixel at screen point (x, y), counted from the bottom left like
     // Camera::WorldToScreenPoint; clamped to the edges.
     Color32 Pixel(int x, int y) const;
-    const SDL_Surface* surface() const { return surface_; }
 
   private:
     int width_, height_;

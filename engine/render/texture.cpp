@@ -16,10 +16,11 @@ uint8_t ToByte(float channel) {
 }
 
 // Every texture that holds a copy on some renderer, so a renderer going away can be forgotten
-// by all of them.
+// by all of them. Never destroyed: cached sprites let go of their textures during static
+// destruction, possibly after this list would have gone.
 std::vector<Texture*>& LiveTextures() {
-    static std::vector<Texture*> textures;
-    return textures;
+    static auto* textures = new std::vector<Texture*>;
+    return *textures;
 }
 
 }  // namespace
@@ -109,9 +110,17 @@ void Texture::Fill(Color32 c) {
     MarkAllChanged();
 }
 
+bool Texture::opaque() const {
+    if (opaque_ < 0)
+        opaque_ = std::all_of(pixels_.begin(), pixels_.end(),
+                              [](const Color32& c) { return c.a == 255; });
+    return opaque_ == 1;
+}
+
 void Texture::MarkChanged(const PixelRect& rect) {
     const PixelRect clipped = rect.Intersect(bounds());
     if (clipped.empty()) return;
+    opaque_ = -1;
     for (GpuCopyEntry& entry : copies_) entry.pending = entry.pending.Union(clipped);
 }
 
@@ -119,7 +128,9 @@ SDL_Texture* Texture::GpuCopy(SDL_Renderer* renderer) {
     auto it = std::find_if(copies_.begin(), copies_.end(),
                            [renderer](const GpuCopyEntry& e) { return e.renderer == renderer; });
     if (it == copies_.end()) {
-        SDL_Texture* created = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+        // ARGB8888 is every renderer's native format; SDL's software renderer blends scaled
+        // copies of it twice as fast as RGBA32.
+        SDL_Texture* created = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                  SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (!created) {
             Log::Error(std::string("A renderer refused a texture: ") + SDL_GetError());
@@ -145,8 +156,11 @@ void Texture::Upload(GpuCopyEntry& entry, const PixelRect& rect) {
         std::copy(src, src + rect.width, &staging_[static_cast<size_t>(row) * rect.width]);
     }
     const SDL_Rect target{rect.x, height_ - rect.y - rect.height, rect.width, rect.height};
-    SDL_UpdateTexture(entry.texture, &target, staging_.data(),
-                      rect.width * static_cast<int>(sizeof(Color32)));
+    const int pitch = rect.width * static_cast<int>(sizeof(Color32));
+    converted_.resize(staging_.size());
+    SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_RGBA32, staging_.data(), pitch,
+                      SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch);
+    SDL_UpdateTexture(entry.texture, &target, converted_.data(), pitch);
     ++stats_.uploads;
     stats_.texelsSent += static_cast<int64_t>(rect.width) * rect.height;
     stats_.lastRect = rect;

@@ -62,6 +62,10 @@ class Texture {
     void MarkChanged(const PixelRect& rect);
     void MarkAllChanged() { MarkChanged(bounds()); }
 
+    // Every texel fully opaque (a backdrop): such a picture can be copied without blending.
+    // Worked out again after a change, stopping at the first see-through texel.
+    bool opaque() const;
+
     // The renderer's copy, created on first use and brought up to date with what changed
     // since this renderer last drew it. Null if the renderer refuses the texture.
     SDL_Texture* GpuCopy(SDL_Renderer* renderer);
@@ -86,7 +90,9 @@ class Texture {
     int width_, height_;
     std::vector<Color32> pixels_;
     std::vector<GpuCopyEntry> copies_;
-    std::vector<Color32> staging_;  // rows flipped top-down for SDL
+    std::vector<Color32> staging_;     // rows flipped top-down for SDL
+    std::vector<uint32_t> converted_;  // the staged rows in the renderer's pixel format
+    mutable int opaque_ = -1;          // -1 not known since the last change
     UploadStats stats_;
 };
 

@@ -13,7 +13,11 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" \
+# Under AddressSanitizer the desktop stack (D-Bus, and the GL driver SDL unloads at exit)
+# leaves allocations LeakSanitizer cannot even name; the window code's own leaks are checked
+# by app_tests on SDL's dummy video driver.
+env -u SDL_VIDEODRIVER ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$game" --seconds 2 --screenshot-at 1 --screenshot-dir "$work/shots" \
   --scene Gallery --data-dir "$work/player" --log > "$work/out.txt" 2>&1 || {
   echo "tidyvale in a window exited with $?"; cat "$work/out.txt"; exit 1; }

@@ -10,23 +10,59 @@
 #include "engine/core/log.h"
 #include "engine/render/offscreen_scene.h"
 
-// Counts heap allocations while a test asks for it, to hold the pool to its promise.
+// Counts heap allocations while a test asks for it, to hold the pool to its promise. Under
+// AddressSanitizer the sanitizer owns the allocator, and the count is not taken.
+#ifndef __SANITIZE_ADDRESS__
+#define TIDYVALE_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+#ifdef TIDYVALE_COUNT_ALLOCATIONS
+// Every plain form is replaced, so whatever one of them allocates another may free.
+namespace {
+void* CountedAllocate(std::size_t size) {
     if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    return std::malloc(size ? size : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = CountedAllocate(size)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) {
+    if (void* p = CountedAllocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAllocate(size);
+}
 void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace engine {
 namespace {
@@ -175,6 +211,9 @@ TEST_F(ParticleSystemTest, PlayAndStopReachTheSystemsBelow) {
 }
 
 TEST_F(ParticleSystemTest, SimulatingAllocatesNothing) {
+#ifndef TIDYVALE_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#endif
     ParticleSystem* ps = Make([](ParticleSystem& s) {
         s.main.maxParticles = 300;
         s.main.startLifetime = MinMaxFloat(0.2f, 0.6f);
