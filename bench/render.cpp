@@ -4,6 +4,7 @@
 // counter (MB, the process's high-water mark so far).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "engine/render/offscreen_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/assets/resources.h"
+#include "engine/prefs/prefs_store.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ struct Scene {
     engine::World world;
     std::unique_ptr<engine::OffscreenTarget> target;
 
-    Scene(bool draw, bool blits, int fountains) {
+    Scene(bool draw, bool blits, int fountains, bool hud = false) {
         engine::Screen::SetSize(1080, 1920);
         engine::GameObject* cam = world.CreateObject("Main Camera");
         cam->SetTag("MainCamera");
@@ -97,6 +100,8 @@ struct Scene {
             ps->emission.rateOverTime = 110;
             ps->colorOverLifetime.enabled = true;
         }
+        // The gameplay HUD from its real template: top bar, progress bar, panels, fade.
+        if (hud && !engine::Instantiate("templates/hud")) std::abort();
         for (int i = 0; i < 180; ++i) world.Tick(1.0 / 90);  // fountains at full flow
     }
 };
@@ -117,6 +122,19 @@ void BM_Frame300Sprites(benchmark::State& state) {
     Report(state, scene);
 }
 BENCHMARK(BM_Frame300Sprites)->Unit(benchmark::kMillisecond);
+
+// The 300 sprites under the full gameplay HUD, as a stage is played.
+void BM_Frame300SpritesAndHud(benchmark::State& state) {
+    auto prefs = engine::PrefsStore::OpenInMemory();
+    engine::Prefs::Use(prefs.get());
+    {
+        Scene scene(true, true, 0, true);
+        for (auto _ : state) scene.world.Tick(1.0 / 90);
+        Report(state, scene);
+    }
+    engine::Prefs::Use(nullptr);
+}
+BENCHMARK(BM_Frame300SpritesAndHud)->Unit(benchmark::kMillisecond);
 
 // The same drawn as triangles, SDL's software path without the rectangle copies.
 void BM_Frame300SpritesAsTriangles(benchmark::State& state) {
