@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/sprite_codec.h"
+#include "engine/scratch/scratch_surface.h"
 #include "engine/tween/ease_codec.h"
 #include "engine/tween/tweens.h"
 #include "game/analytics/Analytics.h"
@@ -46,6 +47,7 @@ void Task::StartTask(Stage* stage) {
     currentViewID = -1;
 
     if (auto* parent = parentObject.Get()) parent->SetActive(true);
+    SetScratchingActive(false);
     for (const auto& object : _objectsToDisable)
         if (auto* o = object.Get()) o->SetActive(false);
 
@@ -113,11 +115,20 @@ void Task::NextCameraView(engine::Camera* mainCamera, engine::Camera* overlayCam
     }
 }
 
+void Task::SetScratchingActive(bool active) {
+    for (const auto& surface : scratchSurfaces)
+        if (engine::ScratchSurface* s = surface.Get())
+            if (engine::GameObject* scratching = s->scratchingObject())
+                scratching->SetActive(active);
+}
+
 void Task::EnableInputs() {
+    SetScratchingActive(true);
     isStarted = true;
 }
 
 void Task::DisableInputs() {
+    SetScratchingActive(false);
     isStarted = false;
     isTapped = false;
     mouseDown = false;
@@ -162,6 +173,7 @@ void Task::Bind(engine::ClassBuilder<Task>& c) {
         .Field("progressIcon", &Task::progressIcon)
         .Field("_cameraViews", &Task::_cameraViews)
         .Field("_objectsToDisable", &Task::_objectsToDisable)
+        .Field("scratchSurfaces", &Task::scratchSurfaces)
         .Method("NextCameraView", static_cast<void (Task::*)()>(&Task::NextCameraView))
         .Method("EnableInputs", &Task::EnableInputs)
         .Method("DisableInputs", &Task::DisableInputs)

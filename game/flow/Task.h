@@ -12,7 +12,8 @@
 
 namespace engine {
 class Camera;
-}
+class ScratchSurface;
+}  // namespace engine
 class Stage;
 
 // One step of play inside a stage: a chore, a tap-to-continue card, an intro. The base gives
@@ -37,6 +38,8 @@ class Task : public engine::Component {
     engine::SpritePtr progressIcon;
     std::vector<engine::Ref<CameraView>> _cameraViews;
     std::vector<engine::Ref<engine::GameObject>> _objectsToDisable;
+    // The dirt layers of this chore: they can be rubbed only while input is enabled.
+    std::vector<engine::Ref<engine::ScratchSurface>> scratchSurfaces;
 
     // Run-time state.
     Stage* _stage = nullptr;
@@ -82,5 +85,7 @@ class Task : public engine::Component {
     virtual PlayHint Hint() const { return {}; }
 
   private:
+    void SetScratchingActive(bool active);
+
     bool mouseDown = false, mouseUp = false, mouseHeld = false;
 };
