@@ -34,7 +34,7 @@ class HammerTest : public items_testing::ItemsTest {
     Hammer::Callback Impact() {
         return [this] {
             impacts.push_back(now());
-            anglesAtImpact.push_back(Angle());
+            if (head) anglesAtImpact.push_back(Angle());
         };
     }
 
@@ -114,6 +114,7 @@ TEST_F(HammerTest, AMissingOrDestroyedHeadNeverCrashesTheChore) {
     hammer->Hammering(Impact(), Ease::InOutBack);
     Run(0.1);
     world.Destroy(head);
+    head = nullptr;
     everyFrame = nullptr;
     Run(1);
     EXPECT_TRUE(impacts.empty());
