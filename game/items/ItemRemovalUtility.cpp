@@ -1,0 +1,167 @@
+#include "game/items/ItemRemovalUtility.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tweens.h"
+#include "game/analytics/Analytics.h"
+#include "game/flow/PlayerPrefsManager.h"
+
+using engine::AudioClipPtr;
+using engine::AudioSource;
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec3;
+namespace Tweens = engine::Tweens;
+
+namespace {
+
+constexpr float kSideDistance = 12;
+constexpr float kDipDepth = 1.5f;
+constexpr float kLiftHeight = 2;
+constexpr float kArrivingScale = 1.2f;
+constexpr int kRemovedSortingOrder = 20;
+constexpr float kWobbleAngle = 4;
+constexpr int kWobbleLoops = 6;
+
+// What one move needs until its last tween ends. The tweens belong to the moved object, so
+// none of these is used after that object is gone.
+struct CoverMove {
+    Transform* transform = nullptr;
+    Ref<AudioSource> sfx;  // the source may be destroyed before the move ends
+    AudioClipPtr secondClip;
+    Vec3 middle;
+    Vec3 end;
+    ItemRemovalUtility::Callback onComplete;
+
+    void Finish() const {
+        if (onComplete) onComplete();
+    }
+};
+
+void PlayClip(AudioSource* source, AudioClipPtr clip) {
+    if (!source) return;
+    source->SetClip(std::move(clip));
+    source->Play();
+}
+
+// Tilts the object to a few degrees and back, an even number of times, so it ends at the
+// angle it started from.
+void Wobble(Transform& transform, float secondsEachWay) {
+    const Vec3 angles = transform.localEulerAngles();
+    Tweens::LocalRotate(transform, {angles.x, angles.y, kWobbleAngle}, secondsEachWay,
+                        engine::RotateMode::Fast)
+        .SetLoops(kWobbleLoops, engine::LoopType::Yoyo);
+}
+
+}  // namespace
+
+void ItemRemovalUtility::PlaceCover(GameObject* moveObj, std::string_view placingEvent,
+                                    AudioSource* bumperSfx, AudioClipPtr itemOut,
+                                    AudioClipPtr placingItem, Callback onComplete) {
+    if (MissingObject("PlaceCover", moveObj, onComplete, kPlaceSeconds)) return;
+    Transform& transform = moveObj->transform();
+    const Vec3 rest = transform.localPosition();
+    transform.SetLocalPosition(rest + Vec3{kSideDistance, 0, 0});
+    transform.SetLocalScale({kArrivingScale, kArrivingScale, kArrivingScale});
+    moveObj->SetActive(true);
+
+    ReportEvent(placingEvent);
+    PlayClip(bumperSfx, std::move(itemOut));
+
+    auto move = std::make_shared<const CoverMove>(
+        CoverMove{&transform, bumperSfx, std::move(placingItem), rest + Vec3{0, -kDipDepth, 0},
+                  rest, std::move(onComplete)});
+    Tweens::LocalMove(transform, move->middle, 0.5f).OnComplete([move] {
+        PlayClip(move->sfx.Get(), move->secondClip);
+        Wobble(*move->transform, 0.1f);
+        Tweens::Scale(*move->transform, 1.0f, 0.75f);
+        Tweens::LocalMove(*move->transform, move->end, 0.75f).OnComplete([move] {
+            move->Finish();
+        });
+    });
+}
+
+void ItemRemovalUtility::RemoveCover(GameObject* moveObj, std::string_view placingEvent,
+                                     AudioSource* bumperSfx, AudioClipPtr removingItem,
+                                     AudioClipPtr itemOut, Callback onComplete) {
+    Remove("RemoveCover", moveObj, placingEvent, bumperSfx, std::move(removingItem),
+           std::move(itemOut), std::move(onComplete), {0, -kDipDepth, 0}, {kSideDistance, 0, 0});
+}
+
+void ItemRemovalUtility::RemoveCoverUpward(GameObject* moveObj, std::string_view placingEvent,
+                                           AudioSource* bumperSfx, AudioClipPtr removingItem,
+                                           AudioClipPtr itemOut, Callback onComplete) {
+    Remove("RemoveCoverUpward", moveObj, placingEvent, bumperSfx, std::move(removingItem),
+           std::move(itemOut), std::move(onComplete), {0, kLiftHeight, 0}, {-kSideDistance, 0, 0});
+}
+
+void ItemRemovalUtility::Remove(const char* moveName, GameObject* moveObj,
+                                std::string_view placingEvent, AudioSource* bumperSfx,
+                                AudioClipPtr removingItem, AudioClipPtr itemOut,
+                                Callback onComplete, Vec3 middleOffset, Vec3 endOffset) {
+    if (MissingObject(moveName, moveObj, onComplete, kRemoveSeconds)) return;
+    Transform& transform = moveObj->transform();
+    const Vec3 rest = transform.localPosition();
+
+    ReportEvent(placingEvent);
+    PlayClip(bumperSfx, std::move(removingItem));
+
+    // Drawn over its neighbours while it leaves.
+    if (auto* sprite = moveObj->GetComponent<engine::SpriteRenderer>())
+        sprite->sortingOrder = kRemovedSortingOrder;
+    else
+        engine::Log::Warning(std::string(moveName) + ": '" + moveObj->name() +
+                             "' has no sprite renderer, so it is not drawn on top as it leaves");
+
+    Wobble(transform, 0.2f);
+
+    auto move = std::make_shared<const CoverMove>(
+        CoverMove{&transform, bumperSfx, std::move(itemOut), rest + middleOffset, rest + endOffset,
+                  std::move(onComplete)});
+    // The pause before the dip is real time, so it is the same length whatever the time scale.
+    Tweens::DelayedCall(moveObj, 0.25f, [move] {
+        Tweens::LocalMove(*move->transform, move->middle, 0.5f).OnComplete([move] {
+            PlayClip(move->sfx.Get(), move->secondClip);
+            Tweens::Scale(*move->transform, kArrivingScale, 0.75f);
+            Tweens::LocalMove(*move->transform, move->end, 0.75f).OnComplete([move] {
+                move->Finish();
+            });
+        });
+    });
+}
+
+void ItemRemovalUtility::ReportEvent(std::string_view placingEvent) {
+    if (placingEvent.empty()) return;
+    std::string name(placingEvent);
+    if (PlayerPrefsManager::IsCleanListActive()) name = "CleanList_" + name;
+    LogCustomEvent(name);
+}
+
+void ItemRemovalUtility::LogCustomEvent(const std::string& eventName) {
+    engine::Log::Info("Custom Event: " + eventName);
+    Analytics::LogFirebase(eventName);
+    Analytics::LogAppMetrica(eventName);
+    Analytics::LogGAStart(eventName);
+}
+
+// A move asked for with no object still calls back after its usual length, so the chore
+// that waits for it goes on.
+bool ItemRemovalUtility::MissingObject(const char* moveName, const GameObject* moveObj,
+                                       const Callback& onComplete, float seconds) {
+    if (moveObj) return false;
+    engine::Log::Error(std::string(moveName) + ": no object to move");
+    Tweens::DelayedCall(
+        nullptr, seconds,
+        [onComplete] {
+            if (onComplete) onComplete();
+        },
+        false);
+    return true;
+}
