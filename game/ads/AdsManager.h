@@ -5,6 +5,10 @@
 #include "engine/core/component.h"
 #include "sdk/ads/ad_types.h"
 
+namespace sdk {
+class MainThreadQueue;
+}
+
 class GoogleAdMobController;
 class ApplovinMaxController;
 class AppOpenAdController;
@@ -36,6 +40,12 @@ class AdsManager : public engine::Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Runs the ad networks' queued answers, in order.
+    void Update() override;
+
+    // The queue a network raises its events on when asked to use the main thread (AdMob);
+    // it is run every frame with the adapters' own queue.
+    void SetSdkMainThreadQueue(sdk::MainThreadQueue* queue) { sdkMainThread_ = queue; }
 
     // Starts the networks; only the first call counts.
     void Initialize();
@@ -72,6 +82,7 @@ class AdsManager : public engine::Component {
     void InstallHooks();
     void RemoveHooks();
 
+    sdk::MainThreadQueue* sdkMainThread_ = nullptr;
     int lowMemoryListener_ = 0;
     bool hooksInstalled_ = false;
 };
