@@ -9,13 +9,20 @@ void LowEndDeviceHelper::OnEnable() {
     isMemoryChecked = true;
     deviceMemory = static_cast<float>(engine::Device::totalMemoryMB());
     isLowEndDevice = deviceMemory <= kLowEndMemoryMB;
-    if (isLowEndDevice) {
-        if (normalVariant) normalVariant->SetActive(false);
-        if (lowEndVariant) lowEndVariant->SetActive(true);
-        if (firstScratchSurface) firstScratchSurface->SetBrushSize(kLowEndBrushSize);
-        if (secondScratchSurface) secondScratchSurface->SetBrushSize(kLowEndBrushSize);
-    } else {
-        if (normalVariant) normalVariant->SetActive(true);
-        if (lowEndVariant) lowEndVariant->SetActive(false);
-    }
+    engine::GameObject* normal = normalVariant.Get();
+    engine::GameObject* lowEnd = lowEndVariant.Get();
+    if (normal) normal->SetActive(!isLowEndDevice);
+    if (lowEnd) lowEnd->SetActive(isLowEndDevice);
+    if (!isLowEndDevice) return;
+    for (const auto& surface : {firstScratchSurface, secondScratchSurface})
+        if (engine::ScratchSurface* s = surface.Get()) s->SetBrushSize(kLowEndBrushSize);
 }
+
+void LowEndDeviceHelper::Bind(engine::ClassBuilder<LowEndDeviceHelper>& c) {
+    c.Field("lowEndVariant", &LowEndDeviceHelper::lowEndVariant);
+    c.Field("normalVariant", &LowEndDeviceHelper::normalVariant);
+    c.Field("firstScratchSurface", &LowEndDeviceHelper::firstScratchSurface);
+    c.Field("secondScratchSurface", &LowEndDeviceHelper::secondScratchSurface);
+}
+
+ENGINE_REGISTER(LowEndDeviceHelper)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/assets/registry.h"
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class GameObject;
@@ -10,11 +12,12 @@ class ScratchSurface;
 // Swaps a scene between its normal look and a lighter one for phones with little memory, and
 // gives that lighter look's scratch surfaces a coarser brush.
 class LowEndDeviceHelper : public engine::Component {
-  public:
-    engine::GameObject* lowEndVariant = nullptr;
-    engine::GameObject* normalVariant = nullptr;
-    engine::ScratchSurface* firstScratchSurface = nullptr;
-    engine::ScratchSurface* secondScratchSurface = nullptr;
+    ENGINE_COMPONENT(LowEndDeviceHelper, "LowEndDeviceHelper")
+
+    engine::Ref<engine::GameObject> lowEndVariant;
+    engine::Ref<engine::GameObject> normalVariant;
+    engine::Ref<engine::ScratchSurface> firstScratchSurface;
+    engine::Ref<engine::ScratchSurface> secondScratchSurface;
     float deviceMemory = 0;
     bool isLowEndDevice = false;
     bool isMemoryChecked = false;
@@ -24,6 +27,4 @@ class LowEndDeviceHelper : public engine::Component {
     static constexpr float kLowEndBrushSize = 0.125f;
 
     void OnEnable() override;
-
-    const char* TypeName() const override { return "LowEndDeviceHelper"; }
 };

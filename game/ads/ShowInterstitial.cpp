@@ -25,3 +25,13 @@ void ShowInterstitial::RaiseAndReport() {
     Analytics::LogFirebase(eventPassString);
     Analytics::LogAppMetrica(eventPassString);
 }
+
+void ShowInterstitial::Bind(engine::ClassBuilder<ShowInterstitial>& c) {
+    c.Field("panelID", &ShowInterstitial::panelID);
+    c.Field("delay", &ShowInterstitial::delay);
+    c.Field("onShowInterstitial", &ShowInterstitial::onShowInterstitial);
+    c.Field("eventPassString", &ShowInterstitial::eventPassString);
+    c.Field("showInterstitial", &ShowInterstitial::showInterstitial);
+}
+
+ENGINE_REGISTER(ShowInterstitial)

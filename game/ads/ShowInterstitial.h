@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "engine/assets/registry.h"
 #include "engine/assets/scene_event.h"
 #include "engine/core/component.h"
 
 // Put on a scene object to ask for an interstitial when it becomes active: at once, or after
 // the praise panel (picture panelID) shown `delay` seconds later has been closed.
 class ShowInterstitial : public engine::Component {
-  public:
+    ENGINE_COMPONENT(ShowInterstitial, "ShowInterstitial")
+
     int panelID = 0;
     float delay = 1;
     engine::SceneEvent onShowInterstitial;
@@ -16,8 +18,6 @@ class ShowInterstitial : public engine::Component {
     bool showInterstitial = false;
 
     void OnEnable() override;
-
-    const char* TypeName() const override { return "ShowInterstitial"; }
 
   private:
     void RaiseAndReport();
