@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/game/ads/AdsTestRig.h"
 
 namespace {
@@ -146,6 +148,41 @@ TEST_F(AdsRig, AnInterstitialHidesTheBannerAndTheCloseBringsItBack) {
     Frame();
     EXPECT_EQ(max->testAds().VisibleBanners().size(), 1u);
     EXPECT_EQ(coverHidden, 1);
+}
+
+// The network answers on its own thread; what the game does about it happens on the main
+// thread, in the order the network answered.
+TEST_F(AdsRig, NetworkAnswersAreHandledOnTheMainThreadInTheirOrder) {
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::string> handled;
+    bool offMainThread = false;
+    auto note = [&](std::string what) {
+        if (std::this_thread::get_id() != mainThread) offMainThread = true;
+        handled.push_back(std::move(what));
+    };
+    AdsServiceLinks::reportRevenueApplovin =
+        [&](const sdk::MaxAdInfo&, AdsServiceLinks::AdFormat format, const std::string&) {
+            note(std::string("revenue ") + AdsServiceLinks::AdFormatName(format));
+        };
+    AdsServiceLinks::hideLoadingAdsCover = [&] { note("closed"); };
+    Start();
+    manager->SetUpAdDelay(0);
+    ASSERT_TRUE(RunUntilTrue([&] { return maxController->IsInterstitialAvailable(); }));
+    Run(3);
+    handled.clear();
+    for (int i = 0; i < 3; ++i) {
+        manager->ShowInterstitial();
+        max->testAds().Close(false);
+        ASSERT_TRUE(RunUntilTrue([&] { return maxController->IsInterstitialAvailable(); }, 2));
+    }
+    // Banner refreshes may pay in between; the interstitial's own answers keep their order.
+    std::vector<std::string> interstitial;
+    for (const auto& h : handled)
+        if (h != "revenue Banner") interstitial.push_back(h);
+    EXPECT_EQ(interstitial,
+              (std::vector<std::string>{"revenue Interstitial", "closed", "revenue Interstitial",
+                                        "closed", "revenue Interstitial", "closed"}));
+    EXPECT_FALSE(offMainThread);
 }
 
 }  // namespace
