@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/device/device.h"
@@ -182,6 +183,7 @@ void AdsManager::OnApplicationPause(bool pauseStatus) {
 }
 
 void AdsManager::OnLowMemory() {
+    engine::Resources::UnloadUnusedAssets();
     // Rewarded ads stay: the player asked for those and a reward hangs on them.
     if (AdMobController) {
         AdMobController->DestroyBannerAd();
