@@ -1,27 +1,42 @@
 #include "game/services/AdsCalls.h"
 
+#include "game/ads/AdsManager.h"
+
 namespace AdsCalls {
 
 namespace {
 
-// The ad orchestrator is not part of this build yet: every request is a no-op and every
-// question answers "no", which is how the game behaves when the orchestrator is missing.
-class NoOrchestrator final : public Backend {
+// The run's ad orchestrator, while it exists.
+class Orchestrator final : public Backend {
   public:
-    bool Exists() override { return false; }
-    void Initialize() override {}
-    bool IsInitialized() override { return false; }
-    bool IsInterstitialAvailable() override { return false; }
-    void ShowInterstitial() override {}
-    void ShowBanner() override {}
-    bool CanShowAppOpen() override { return false; }
-    void ShowAppOpen() override {}
+    bool Exists() override { return AdsManager::instance != nullptr; }
+    void Initialize() override {
+        if (AdsManager* ads = AdsManager::instance) ads->Initialize();
+    }
+    bool IsInitialized() override {
+        return AdsManager::instance && AdsManager::instance->isInitialized;
+    }
+    bool IsInterstitialAvailable() override {
+        return AdsManager::instance && AdsManager::instance->IsInterstitialAvailable();
+    }
+    void ShowInterstitial() override {
+        if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial();
+    }
+    void ShowBanner() override {
+        if (AdsManager* ads = AdsManager::instance) ads->ShowBanner();
+    }
+    bool CanShowAppOpen() override {
+        return AdsManager::instance && AdsManager::instance->CanShowAppOpen();
+    }
+    void ShowAppOpen() override {
+        if (AdsManager* ads = AdsManager::instance) ads->ShowAppOpen();
+    }
 };
 
 Backend* override_ = nullptr;
 
 Backend& Current() {
-    static NoOrchestrator orchestrator;
+    static Orchestrator orchestrator;
     return override_ ? *override_ : orchestrator;
 }
 

@@ -13,6 +13,8 @@
 #include "engine/platform/open_url.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/tween/tweens.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AdsSetup.h"
 #include "game/analytics/AdEvents.h"
 #include "game/analytics/Analytics.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
@@ -48,6 +50,10 @@ void ServiceManager::Awake() {
         {services.firebase.get(), services.appMetrica.get(), services.gameAnalytics.get()});
     googleReview = services.review.get();
     InstallHooks();
+    // The ad orchestrator lives as long as the services, from the same splash scene.
+    if (!AdsManager::instance)
+        CreateAdsManager(world(), {services.max.get(), services.admob.get(),
+                                   &VendorServices::Config(), VendorServices::Clock(), nullptr});
 }
 
 void ServiceManager::InstallHooks() {

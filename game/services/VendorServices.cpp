@@ -42,6 +42,11 @@ sdk::SandboxServices& VendorServices::Get() {
     return *s.services;
 }
 
+std::shared_ptr<sdk::SdkClock> VendorServices::Clock() {
+    Get();
+    return State().clock;
+}
+
 void VendorServices::FollowGameTime(double unscaledSeconds) {
     Owned& s = State();
     sdk::ManualClock* clock = s.testServices ? s.testClock : s.clock.get();

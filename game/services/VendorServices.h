@@ -16,6 +16,10 @@ class VendorServices {
     static sdk::SandboxServices& Get();
     static const sdk::ServiceConfig& Config();
 
+    // The clock the services run on: one following the game in headless runs, else null
+    // (the system clock).
+    static std::shared_ptr<sdk::SdkClock> Clock();
+
     // Moves the services' clock to the game's unscaled time, when it follows the game.
     static void FollowGameTime(double unscaledSeconds);
 
