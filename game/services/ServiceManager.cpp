@@ -14,9 +14,11 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/tween/tweens.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/AdsServiceLinks.h"
 #include "game/ads/AdsSetup.h"
 #include "game/analytics/AdEvents.h"
 #include "game/analytics/Analytics.h"
+#include "game/analytics/AppmetricaAnalytics.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
 #include "game/consent/UmpManager.h"
 #include "game/flow/PlayerPrefsManager.h"
@@ -50,10 +52,38 @@ void ServiceManager::Awake() {
         {services.firebase.get(), services.appMetrica.get(), services.gameAnalytics.get()});
     googleReview = services.review.get();
     InstallHooks();
+    LinkAdReports(services);
     // The ad orchestrator lives as long as the services, from the same splash scene.
     if (!AdsManager::instance)
         CreateAdsManager(world(), {services.max.get(), services.admob.get(),
                                    &VendorServices::Config(), VendorServices::Clock(), nullptr});
+}
+
+void ServiceManager::LinkAdReports(sdk::SandboxServices& services) {
+    using Format = AppmetricaAnalytics::AdFormat;
+    // Both enumerations list the same kinds in the same order.
+    const auto format = [](AdsServiceLinks::AdFormat f) { return static_cast<Format>(f); };
+    AdsServiceLinks::firebase = services.firebase.get();
+    AdsServiceLinks::adRevenue = services.adRevenue.get();
+    AdsServiceLinks::sendRevenueAdmob = [](const sdk::AdMobAdValue& value,
+                                           const std::string& adUnit, const std::string& kind) {
+        Analytics::SendRevenueAdmob(&value, adUnit, kind);
+    };
+    AdsServiceLinks::reportRevenueAdmob =
+        [format](const sdk::AdMobAdValue& value, AdsServiceLinks::AdFormat kind,
+                 const std::string& adUnit, const std::string& placement) {
+            AppmetricaAnalytics::ReportRevenue_Admob(&value, format(kind), adUnit, placement);
+        };
+    AdsServiceLinks::reportRevenueApplovin = [format](const sdk::MaxAdInfo& ad,
+                                                      AdsServiceLinks::AdFormat kind,
+                                                      const std::string& placement) {
+        AppmetricaAnalytics::ReportRevenue_Applovin(&ad, format(kind), placement);
+    };
+    AdsServiceLinks::hideLoadingAdsCover = [] {
+        if (instance)
+            if (engine::GameObject* panel = instance->loadingAdsPanel.Get())
+                panel->SetActive(false);
+    };
 }
 
 void ServiceManager::InstallHooks() {
@@ -84,6 +114,7 @@ void ServiceManager::OnDestroy() {
     instance = nullptr;
     ServiceHooks::showSettingsPanel = nullptr;
     ServiceHooks::enableInternetCheck = nullptr;
+    AdsServiceLinks::Reset();
 }
 
 engine::Routine ServiceManager::StartUp() {

@@ -14,7 +14,8 @@ class AudioSource;
 }
 namespace sdk {
 class ReviewManager;
-}
+struct SandboxServices;
+}  // namespace sdk
 class UmpManager;
 
 namespace Quillmoth::Core {
@@ -69,6 +70,7 @@ class ServiceManager : public engine::Component {
     engine::Routine StartUp();
     engine::Routine StopLoading(float waitTime, std::function<void()> callback2);
     void InstallHooks();
+    void LinkAdReports(sdk::SandboxServices& services);
 
     int frameHook_ = 0;
 };
