@@ -2,25 +2,24 @@
 
 #include <map>
 
+#include "engine/assets/field_codec.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/analytics/AppmetricaAnalytics.h"
+#include "game/analytics/FirebaseAnalyticsManager.h"
+#include "sdk/analytics/game_analytics.h"
 
 namespace {
 
 struct Clients {
     std::map<int, Analytics::Client> byId;
     int nextId = 1;
-    bool firebaseReady = false;
+    Analytics::Services services;
 };
 
 Clients& State() {
     static Clients clients;
     return clients;
-}
-
-void Deliver(const Analytics::Event& event) {
-    // A copy: a client may add or remove clients while it is told.
-    const auto clients = State().byId;
-    for (const auto& [id, client] : clients) client(event);
 }
 
 std::vector<std::string> SplitParts(std::string_view name) {
@@ -35,7 +34,36 @@ std::vector<std::string> SplitParts(std::string_view name) {
     return parts;
 }
 
+std::string ParameterText(const sdk::FirebaseParameter& parameter) {
+    return parameter.name + "=" +
+           std::visit(
+               [](const auto& v) -> std::string {
+                   if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                       return v;
+                   else
+                       return std::to_string(v);
+               },
+               parameter.value);
+}
+
 }  // namespace
+
+void Analytics::OnEnable() {
+    for (const auto& object : _androidObjects)
+        if (engine::GameObject* o = object.Get()) o->SetActive(true);
+}
+
+void Analytics::UseServices(Services services) {
+    State().services = services;
+}
+const Analytics::Services& Analytics::services() {
+    return State().services;
+}
+
+void Analytics::Initialize() {
+    FirebaseAnalyticsManager::Initialize();
+    if (sdk::GameAnalytics* ga = services().gameAnalytics) ga->Initialize();
+}
 
 int Analytics::AddClient(Client client) {
     const int id = State().nextId++;
@@ -47,39 +75,65 @@ void Analytics::RemoveClient(int id) {
     State().byId.erase(id);
 }
 
+void Analytics::Notify(const Event& event) {
+    // A copy: a client may add or remove clients while it is told.
+    const auto clients = State().byId;
+    for (const auto& [id, client] : clients) client(event);
+}
+
 void Analytics::SetFirebaseReady(bool ready) {
-    State().firebaseReady = ready;
+    FirebaseAnalyticsManager::initialized = ready;
 }
 bool Analytics::FirebaseReady() {
-    return State().firebaseReady;
+    return FirebaseAnalyticsManager::initialized;
 }
 
 void Analytics::LogFirebase(std::string_view eventName, const std::vector<std::string>& property) {
+    std::vector<sdk::FirebaseParameter> parameters;
+    for (const std::string& p : property) {
+        const size_t eq = p.find('=');
+        parameters.emplace_back(p.substr(0, eq), eq == std::string::npos ? "" : p.substr(eq + 1));
+    }
+    LogFirebase(eventName, parameters);
+}
+
+void Analytics::LogFirebase(std::string_view eventName,
+                            const std::vector<sdk::FirebaseParameter>& property) {
     if (eventName.empty()) return;
-    if (State().firebaseReady) Deliver({"firebase", std::string(eventName), {}, property});
+    if (FirebaseAnalyticsManager::LogEvent(eventName, property)) {
+        std::vector<std::string> texts;
+        for (const auto& p : property) texts.push_back(ParameterText(p));
+        Notify({"firebase", std::string(eventName), {}, std::move(texts)});
+    }
     engine::Log::Info("$$$" + std::string(eventName));
 }
 
 void Analytics::LogAppMetrica(std::string_view eventName) {
     if (eventName.empty()) return;
     engine::Log::Info("[PROGRESSION]: " + std::string(eventName));
-    Deliver({"appmetrica", "GameData", NestedJson(eventName), {}});
+    AppmetricaAnalytics::ReportCustomEvent(AppmetricaAnalytics::AnalyticsType::GameData,
+                                           SplitParts(eventName));
 }
 
 void Analytics::LogGAStart(std::string_view eventName) {
-    LogGA(eventName, "Start");
+    LogGA(eventName, false);
 }
 void Analytics::LogGAComplete(std::string_view eventName) {
-    LogGA(eventName, "Complete");
+    LogGA(eventName, true);
 }
 
-void Analytics::LogGA(std::string_view eventName, const char* status) {
+void Analytics::LogGA(std::string_view eventName, bool complete) {
     if (eventName.empty()) return;
     const std::vector<std::string> levels = ProgressionLevels(eventName);
     if (levels.empty()) return;
+    const sdk::ProgressionStatus status =
+        complete ? sdk::ProgressionStatus::Complete : sdk::ProgressionStatus::Start;
+    if (sdk::GameAnalytics* ga = services().gameAnalytics)
+        ga->NewProgressionEvent(status, levels[0], levels.size() > 1 ? levels[1] : "",
+                                levels.size() > 2 ? levels[2] : "");
     std::string joined;
     for (const std::string& level : levels) joined += (joined.empty() ? "" : ":") + level;
-    Deliver({"gameanalytics", status, joined, {}});
+    Notify({"gameanalytics", complete ? "Complete" : "Start", joined, {}});
 }
 
 void Analytics::LogTaskStarted(std::string_view eventName) {
@@ -94,12 +148,28 @@ void Analytics::LogTaskCompleted(std::string_view eventName) {
     LogGAComplete(eventName);
 }
 
+void Analytics::SendRevenueAdmob(const sdk::AdMobAdValue* admobAd, const std::string& adUnitID,
+                                 const std::string& adFormat) {
+    if (!admobAd) return;
+    const std::vector<sdk::FirebaseParameter> parameters{
+        {"ad_platform", "Admob"},
+        {"ad_source", "Admob_Native"},
+        {"ad_unit_name", adFormat + "_" + adUnitID},
+        {"ad_format", "Admob_" + adFormat},
+        {"value", static_cast<double>(admobAd->valueMicros) / 1000000.0},
+        {"currency", admobAd->currencyCode},
+    };
+    // Straight to the service, as the other network's revenue goes, not through LogFirebase.
+    if (sdk::FirebaseAnalytics* service = services().firebase)
+        service->LogEvent("ad_impression", parameters);
+    std::vector<std::string> texts;
+    for (const auto& p : parameters) texts.push_back(ParameterText(p));
+    Notify({"firebase", "ad_impression", {}, std::move(texts)});
+}
+
 std::string Analytics::NestedJson(std::string_view eventName) {
-    const std::vector<std::string> parts = SplitParts(eventName);
     std::string json;
-    for (size_t i = 0; i + 1 < parts.size(); ++i) json += "{\"" + parts[i] + "\":";
-    json += "\"" + parts.back() + "\"";
-    json.append(parts.size() - 1, '}');
+    AppmetricaAnalytics::WriteNestedJson(SplitParts(eventName), json);
     return json;
 }
 
@@ -109,3 +179,10 @@ std::vector<std::string> Analytics::ProgressionLevels(std::string_view eventName
     parts.pop_back();  // the action travels as the status
     return parts;
 }
+
+void Analytics::Bind(engine::ClassBuilder<Analytics>& c) {
+    c.Field("_androidObjects", &Analytics::_androidObjects)
+        .Field("_iOSObjects", &Analytics::_iOSObjects);
+}
+
+ENGINE_REGISTER(Analytics)

@@ -1,0 +1,5 @@
+#include "game/ads/IronsourceController.h"
+
+void IronsourceController::Bind(engine::ClassBuilder<IronsourceController>&) {}
+
+ENGINE_REGISTER(IronsourceController)

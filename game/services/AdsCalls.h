@@ -1,0 +1,34 @@
+#pragma once
+
+// The few requests the app services, the consent flow and the splash make of the ad
+// orchestrator, in one place, so none of them depends on how the orchestrator is reached.
+// Each call does nothing (or answers false) while no orchestrator exists.
+namespace AdsCalls {
+
+bool Exists();
+// Starts the ad networks; only the orchestrator's first call acts.
+void Initialize();
+bool IsInitialized();
+bool IsInterstitialAvailable();
+void ShowInterstitial();
+// The bottom banner, adaptive size.
+void ShowBanner();
+bool CanShowAppOpen();
+void ShowAppOpen();
+
+// What answers the calls instead of the orchestrator (tests); null goes back to it.
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual bool Exists() = 0;
+    virtual void Initialize() = 0;
+    virtual bool IsInitialized() = 0;
+    virtual bool IsInterstitialAvailable() = 0;
+    virtual void ShowInterstitial() = 0;
+    virtual void ShowBanner() = 0;
+    virtual bool CanShowAppOpen() = 0;
+    virtual void ShowAppOpen() = 0;
+};
+void UseBackend(Backend* backend);
+
+}  // namespace AdsCalls
