@@ -5,8 +5,10 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "game/ads/TestAdOverlay.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/Stage.h"
@@ -93,7 +95,23 @@ void Autoplay::Observe(double now) {
     }
 }
 
+bool Autoplay::CloseTestAd() {
+    for (TestAdOverlay* overlay : world_.FindObjectsOfType<TestAdOverlay>()) {
+        for (sdk::TestAdSurface* surface : overlay->surfaces) {
+            if (!surface || !surface->Showing()) continue;
+            // A player who wants the reward sits the countdown out.
+            if (surface->RewardSecondsLeft() > 0) return true;
+            const engine::Rect close =
+                TestAdOverlay::CloseButtonRect(engine::Screen::width(), engine::Screen::height());
+            Tap(close.center(), "close the test ad");
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Autoplay::Act() {
+    if (CloseTestAd()) return true;
     Stage* stage = LiveStage(world_);
     if (Task* task = stage ? stage->CurrentTask() : nullptr; task && task->Hint().busy)
         return false;

@@ -36,6 +36,8 @@ class Autoplay {
   private:
     void Observe(double now);
     bool Act();
+    // True while a test ad is on screen: the bot closes it (after a rewarded countdown).
+    bool CloseTestAd();
     bool PressTopmostButton();
     bool FollowTaskHint();
     void Tap(engine::Vec2 screen, std::string what);

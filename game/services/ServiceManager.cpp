@@ -16,6 +16,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsServiceLinks.h"
 #include "game/ads/AdsSetup.h"
+#include "game/ads/TestAdOverlay.h"
 #include "game/analytics/AdEvents.h"
 #include "game/analytics/Analytics.h"
 #include "game/analytics/AppmetricaAnalytics.h"
@@ -54,9 +55,14 @@ void ServiceManager::Awake() {
     InstallHooks();
     LinkAdReports(services);
     // The ad orchestrator lives as long as the services, from the same splash scene.
-    if (!AdsManager::instance)
-        CreateAdsManager(world(), {services.max.get(), services.admob.get(),
-                                   &VendorServices::Config(), VendorServices::Clock(), nullptr});
+    if (!AdsManager::instance) {
+        AdsManager* ads = CreateAdsManager(
+            world(), {services.max.get(), services.admob.get(), &VendorServices::Config(),
+                      VendorServices::Clock(), nullptr});
+        // The sandbox networks' ads are drawn by the game, over everything else.
+        auto* overlay = ads->gameObject().AddComponent<TestAdOverlay>();
+        overlay->surfaces = {&services.max->testAds(), &services.admob->testAds()};
+    }
 }
 
 void ServiceManager::LinkAdReports(sdk::SandboxServices& services) {
