@@ -33,7 +33,9 @@ Autoplay::Autoplay(engine::World& world, Limits limits) : world_(world), limits_
 
 void Autoplay::Step() {
     if (stopped_) return;
-    const double now = world_.clock().time;
+    // Real (unscaled) time: a paused game (time scale 0, as the privacy popup does) must not
+    // freeze the bot or its stall watch.
+    const double now = world_.clock().unscaledTime;
     Observe(now);
     if (stopped_) return;
 

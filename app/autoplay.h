@@ -17,7 +17,7 @@ namespace app {
 // It quits with 0 once the stage after the requested number of finished stages has started
 // (or on reaching a level),
 // and with 1 and a line naming the stage, the task and what it last tried when nothing has
-// moved on for 60 seconds of game time.
+// moved on for 60 seconds of (virtual) real time.
 class Autoplay {
   public:
     struct Limits {
