@@ -24,7 +24,13 @@ set +e
 timeout -s KILL 0.7 "$game" --headless --autoplay --data-dir "$work/player" > /dev/null 2>&1
 set -e
 stored="$(stage_index)"
-names=(L0_S01_Gate L0_S02_Fence L0_S03_LawnVehicle L0_S04_TableChair L0_S05_Pathway)
+# The first level's stages, in play order, as the gameplay scene lists them.
+mapfile -t names < <(python3 -c '
+import json, sys
+scene = json.load(open(sys.argv[1]))
+level = next(o for o in scene["objects"] if any(c["type"] == "Level" for c in o.get("components", [])))
+for name in level["components"][0]["fields"]["_stages"]: print(name.split("/")[-1])
+' "$(dirname "$0")/../../assets/scenes/Gameplay.json")
 "$game" --headless --autoplay --stop-after-stages 1 --log --data-dir "$work/player" \
   > "$work/second.txt" 2>&1 || { echo "the restarted run failed"; cat "$work/second.txt"; exit 1; }
 # Killed right after the last stage stored its successor: the level starts over.
