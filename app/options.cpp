@@ -73,26 +73,37 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return true;
         };
         long long n = 0;
-        if (arg == "--headless") o.headless = true;
-        else if (arg == "--frames") { if (!integer(o.frames)) return std::nullopt; }
-        else if (arg == "--seconds") { if (!number(o.seconds, false)) return std::nullopt; }
-        else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
-        else if (arg == "--device") { if (!value(o.device)) return std::nullopt; }
-        else if (arg == "--memory") {
+        if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--frames") {
+            if (!integer(o.frames)) return std::nullopt;
+        } else if (arg == "--seconds") {
+            if (!number(o.seconds, false)) return std::nullopt;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (arg == "--device") {
+            if (!value(o.device)) return std::nullopt;
+        } else if (arg == "--memory") {
             if (!integer(n) || n == 0 || n > 1 << 20) {
                 if (error.empty()) error = "--memory: expected megabytes";
                 return std::nullopt;
             }
             o.memoryMB = static_cast<int>(n);
-        }
-        else if (arg == "--offline") o.offline = true;
-        else if (arg == "--input") { if (!value(o.inputFile)) return std::nullopt; }
-        else if (arg == "--log") o.log = true;
-        else if (arg == "--assets") { if (!value(o.assetsDir)) return std::nullopt; }
-        else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
-        else if (arg == "--screenshot-dir") { if (!value(o.screenshotDir)) return std::nullopt; }
-        else if (arg == "--screenshot-every") { if (!number(o.screenshotEvery, true)) return std::nullopt; }
-        else if (arg == "--screenshot-at") {
+        } else if (arg == "--offline")
+            o.offline = true;
+        else if (arg == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (arg == "--log")
+            o.log = true;
+        else if (arg == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else if (arg == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (arg == "--screenshot-dir") {
+            if (!value(o.screenshotDir)) return std::nullopt;
+        } else if (arg == "--screenshot-every") {
+            if (!number(o.screenshotEvery, true)) return std::nullopt;
+        } else if (arg == "--screenshot-at") {
             std::string list;
             if (!value(list)) return std::nullopt;
             std::stringstream in(list);
@@ -105,12 +116,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 }
                 o.screenshotAt.push_back(t);
             }
-        }
-        else if (arg == "--draw-every-frame") o.drawEveryFrame = true;
-        else if (arg == "--autoplay") o.autoplay = true;
-        else if (arg == "--stop-after-stages") { if (!integer(n)) return std::nullopt; o.stopAfterStages = static_cast<int>(n); }
-        else if (arg == "--stop-at-level") { if (!integer(n)) return std::nullopt; o.stopAtLevel = static_cast<int>(n); }
-        else if (arg == "--help" || arg == "-h") o.help = true;
+        } else if (arg == "--draw-every-frame")
+            o.drawEveryFrame = true;
+        else if (arg == "--autoplay")
+            o.autoplay = true;
+        else if (arg == "--stop-after-stages") {
+            if (!integer(n)) return std::nullopt;
+            o.stopAfterStages = static_cast<int>(n);
+        } else if (arg == "--stop-at-level") {
+            if (!integer(n)) return std::nullopt;
+            o.stopAtLevel = static_cast<int>(n);
+        } else if (arg == "--help" || arg == "-h")
+            o.help = true;
         else {
             error = "unknown option '" + arg + "'";
             return std::nullopt;

@@ -10,16 +10,16 @@
 #include <string>
 
 #include "engine/assets/registry.h"
+#include "engine/assets/resources.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/particles/min_max.h"
 #include "engine/particles/particle_system.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/assets/resources.h"
-#include "engine/prefs/prefs_store.h"
 
 namespace {
 

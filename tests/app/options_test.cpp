@@ -14,10 +14,30 @@ std::optional<app::Options> Parse(std::vector<std::string> args, std::string& er
 
 TEST(Options, ReadsEveryFlag) {
     std::string error;
-    auto o = Parse({"--headless", "--frames", "10", "--seconds", "2.5", "--data-dir", "/tmp/x",
-                    "--device", "tablet", "--memory", "3072", "--offline", "--input", "in.txt",
-                    "--log", "--screenshot-dir", "shots", "--screenshot-every", "0.5",
-                    "--screenshot-at", "1,2.5", "--autoplay", "--stop-after-stages", "3"},
+    auto o = Parse({"--headless",
+                    "--frames",
+                    "10",
+                    "--seconds",
+                    "2.5",
+                    "--data-dir",
+                    "/tmp/x",
+                    "--device",
+                    "tablet",
+                    "--memory",
+                    "3072",
+                    "--offline",
+                    "--input",
+                    "in.txt",
+                    "--log",
+                    "--screenshot-dir",
+                    "shots",
+                    "--screenshot-every",
+                    "0.5",
+                    "--screenshot-at",
+                    "1,2.5",
+                    "--autoplay",
+                    "--stop-after-stages",
+                    "3"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
