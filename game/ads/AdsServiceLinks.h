@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/analytics/AppmetricaAnalytics.h"
 #include "sdk/ads/admob_sdk.h"
 #include "sdk/ads/max_sdk.h"
 
@@ -15,9 +16,11 @@ class AdRevenueTracker;
 // services and the loading cover the app services raise before an interstitial. The app
 // services fill these in when they start; until then each report is skipped.
 struct AdsServiceLinks {
-    // The ad kinds the revenue reports know.
-    enum class AdFormat { Banner, MREC, Interstitial, Rewarded, NativeAd };
-    static const char* AdFormatName(AdFormat format);
+    // The ad kinds the revenue reports know: the analytics service's own list.
+    using AdFormat = AppmetricaAnalytics::AdFormat;
+    static const char* AdFormatName(AdFormat format) {
+        return AppmetricaAnalytics::AdFormatName(format);
+    }
 
     // Revenue goes to the analytics service directly as "ad_impression", not through the
     // play-event facade (which drops events until the service is ready, and names them).

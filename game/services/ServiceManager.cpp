@@ -68,7 +68,7 @@ void ServiceManager::Awake() {
 void ServiceManager::LinkAdReports(sdk::SandboxServices& services) {
     using Format = AppmetricaAnalytics::AdFormat;
     // Both enumerations list the same kinds in the same order.
-    const auto format = [](AdsServiceLinks::AdFormat f) { return static_cast<Format>(f); };
+    const auto format = [](AdsServiceLinks::AdFormat f) -> Format { return f; };
     AdsServiceLinks::firebase = services.firebase.get();
     AdsServiceLinks::adRevenue = services.adRevenue.get();
     AdsServiceLinks::sendRevenueAdmob = [](const sdk::AdMobAdValue& value,
