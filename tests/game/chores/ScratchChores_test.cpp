@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         SlideCase{"Quillmoth::Tidyvale::LivingRoom::ScratchActivityHandler", -20, 0.25f, 0, false},
         SlideCase{kLawn + "PathwayMudRemoval", 20, 0.5f, 0, true},
         SlideCase{kLawn + "GateMudRemoval", 20, 0.5f, 0, false},
+        SlideCase{kLawn + "WindowMudRemoval", 20, 0.5f, 0, false},
         SlideCase{kLawn + "GateMossRemoval", 20, 0.5f, 0, true},
         SlideCase{kLawn + "MudRemoval", 20, 0.5f, 0, false},
         SlideCase{"Quillmoth::Tidyvale::ModernHouseBath::MudRemoval", 20, 0.5f, 0, false},
@@ -112,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // On while held.
         SprayCase{"Quillmoth::Tidyvale::LivingRoom::ScratchActivityHandler", "1111110"},
+        SprayCase{kLawn + "WindowMudRemoval", "1111110"},
         // On exactly while held.
         SprayCase{kLawn + "GateMossRemoval", "0111110"}, SprayCase{"MossScrapping", "0111110"},
         // On at touch start and whenever the gun moved.
