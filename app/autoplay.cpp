@@ -20,6 +20,10 @@ namespace {
 
 // Seconds between two moves of the bot: about a player's pace, and longer than a tap.
 constexpr double kActionInterval = 0.6;
+// A rub follows the last one quickly, as a finger keeps sweeping.
+constexpr double kRubInterval = 0.05;
+// Frames of one rubbing stroke between press and release.
+constexpr int kDragFrames = 6;
 
 Stage* LiveStage(engine::World& world) {
     for (LevelController* controller : world.FindObjectsOfType<LevelController>())
@@ -39,13 +43,27 @@ void Autoplay::Step() {
     Observe(now);
     if (stopped_) return;
 
+    if (ContinueDrag()) return;
     if (releaseInFrames_ >= 0 && releaseInFrames_-- == 0) {
         world_.Service<engine::InputSystem>().Release(pressedAt_);
         releaseInFrames_ = -1;
         return;
     }
     if (releaseInFrames_ >= 0 || now < nextActionTime_) return;
-    if (Act()) nextActionTime_ = now + kActionInterval;
+    if (Act()) nextActionTime_ = now + (dragFrame_ >= 0 ? kRubInterval : kActionInterval);
+}
+
+bool Autoplay::ContinueDrag() {
+    if (dragFrame_ < 0) return false;
+    auto& input = world_.Service<engine::InputSystem>();
+    if (++dragFrame_ <= kDragFrames) {
+        const float t = static_cast<float>(dragFrame_) / kDragFrames;
+        input.Move(dragFrom_ + (dragTo_ - dragFrom_) * t);
+        return true;
+    }
+    input.Release(dragTo_);
+    dragFrame_ = -1;
+    return true;
 }
 
 void Autoplay::Observe(double now) {
@@ -144,6 +162,13 @@ bool Autoplay::FollowTaskHint() {
             Tap(camera->WorldToScreenPoint(hint.point).xy(), hint.what);
             return true;
         }
+        case Task::PlayHint::Kind::DragWorld: {
+            engine::Camera* camera = engine::Camera::main();
+            if (!camera) return false;
+            Drag(camera->WorldToScreenPoint(hint.point).xy(),
+                 camera->WorldToScreenPoint(hint.to).xy(), hint.what);
+            return true;
+        }
     }
     return false;
 }
@@ -155,6 +180,16 @@ void Autoplay::Tap(engine::Vec2 screen, std::string what) {
     releaseInFrames_ = 2;
     lastTried_ = std::move(what) + " at (" + std::to_string(int(screen.x)) + ", " +
                  std::to_string(int(screen.y)) + ")";
+}
+
+void Autoplay::Drag(engine::Vec2 from, engine::Vec2 to, std::string what) {
+    world_.Service<engine::InputSystem>().Press(from);
+    dragFrom_ = from;
+    dragTo_ = to;
+    dragFrame_ = 0;
+    lastTried_ = std::move(what) + " from (" + std::to_string(int(from.x)) + ", " +
+                 std::to_string(int(from.y)) + ") to (" + std::to_string(int(to.x)) + ", " +
+                 std::to_string(int(to.y)) + ")";
 }
 
 std::string Autoplay::Describe() const {

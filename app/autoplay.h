@@ -41,6 +41,10 @@ class Autoplay {
     bool PressTopmostButton();
     bool FollowTaskHint();
     void Tap(engine::Vec2 screen, std::string what);
+    // Press, slide over a few frames, lift: a finger rubbing a layer.
+    void Drag(engine::Vec2 from, engine::Vec2 to, std::string what);
+    // The next frame of a drag under way; false when none is.
+    bool ContinueDrag();
     std::string Describe() const;
 
     engine::World& world_;
@@ -54,6 +58,9 @@ class Autoplay {
     double nextActionTime_ = 0;
     int releaseInFrames_ = -1;
     engine::Vec2 pressedAt_;
+    // A drag under way: where it started and ends, and the frames done of kDragFrames.
+    engine::Vec2 dragFrom_, dragTo_;
+    int dragFrame_ = -1;
     std::string lastTried_ = "nothing yet";
     bool stopped_ = false;
 };

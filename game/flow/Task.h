@@ -73,14 +73,17 @@ class Task : public engine::Component {
     // What a player would do next here, for the autoplay bot. Tasks that wait on a tap or a
     // drag override it; the default is to wait.
     struct PlayHint {
-        enum class Kind { Wait, TapWorld, TapScreen } kind = Kind::Wait;
-        engine::Vec3 point;  // world point (TapWorld) or screen pixels (TapScreen)
-        std::string what;    // for the bot's report
+        enum class Kind { Wait, TapWorld, TapScreen, DragWorld } kind = Kind::Wait;
+        // World point (TapWorld; where a DragWorld presses) or screen pixels (TapScreen).
+        engine::Vec3 point;
+        std::string what;  // for the bot's report
         // Changes whenever the chore moves on (a share cleaned, a piece removed), so the bot
         // can tell a slow chore from a stuck one.
         std::string progress;
         // The chore is playing something out (typing, a move): a player would wait.
         bool busy = false;
+        // DragWorld: the world point the finger slides to and lifts at.
+        engine::Vec3 to{};
     };
     virtual PlayHint Hint() const { return {}; }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The bot plays the gameplay scene headless: the intro types, the card is tapped, the stored
-# stage index moves on and the next stage loads behind the fade. A run killed at an arbitrary
-# moment resumes, on restart, at the first task of the stage it had stored.
+# The bot plays the gameplay scene headless: the intro types, the gate is washed, the cards are
+# tapped, the stored stage index moves on and the next stage loads behind the fade. A run
+# killed at an arbitrary moment resumes, on restart, at the first task of the stage it had
+# stored.
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"

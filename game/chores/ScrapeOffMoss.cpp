@@ -1,0 +1,83 @@
+#include "game/chores/ScrapeOffMoss.h"
+
+#include "engine/animation/animator.h"
+#include "engine/assets/field_codec.h"
+#include "engine/audio/audio_clip_codec.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/tween/tweens.h"
+#include "game/items/ItemRemovalUtility.h"
+
+namespace Quillmoth::Tidyvale::LivingRoom {
+
+void ScrapeOffMoss::StartTask(Stage* stage) {
+    Task::StartTask(stage);
+    isStarted = true;
+    onStageStarted.Invoke();
+    placingAudio = gameObject().GetComponent<engine::AudioSource>();
+}
+
+void ScrapeOffMoss::PlayAnimation() {
+    StartRoutine(ScrapeRoutine());
+}
+
+engine::Routine ScrapeOffMoss::ScrapeRoutine() {
+    if (engine::Animator* a = animator.Get()) {
+        if (a->HasState(kScrapperState)) {
+            a->Play(kScrapperState);
+        } else {
+            // Waiting for a state that never comes would leave the chore stuck.
+            engine::Log::Error("Animator on '" + a->gameObject().name() + "' has no state '" +
+                               kScrapperState + "'; the scraper finishes at once");
+            animator = nullptr;
+        }
+    }
+    if (engine::AudioSource* audio = scrapAudio.Get()) audio->gameObject().SetActive(true);
+    // The state starts on the animator's next step; wait for it, then for one pass of it.
+    while (engine::Animator* a = animator.Get()) {
+        if (a->GetCurrentAnimatorStateInfo(0).IsName(kScrapperState)) break;
+        co_await engine::NextFrame{};
+    }
+    if (engine::Animator* a = animator.Get())
+        co_await engine::WaitForSeconds{a->GetCurrentAnimatorStateInfo(0).length};
+    engine::Log::Info("Scrapper animation finished. Calling next method.");
+    if (engine::GameObject* scrapper = scrapperObject.Get()) scrapper->SetActive(false);
+    if (engine::AudioSource* audio = scrapAudio.Get()) audio->gameObject().SetActive(false);
+    engine::Tweens::DelayedCall(this, 0.25f, [this] {
+        if (engine::GameObject* stroke = coalStroke.Get()) stroke->SetActive(true);
+    });
+}
+
+void ScrapeOffMoss::RemoveCoal(engine::GameObject* coal) {
+    ItemRemovalUtility::RemoveCover(coal, "", placingAudio.Get(), itemPlace, itemExit, [this] {
+        engine::Tweens::DelayedCall(this, 0.25f, [this] {
+            if (engine::GameObject* brush = brushObject.Get()) brush->SetActive(true);
+            BrushTheDust();
+        });
+    });
+}
+
+void ScrapeOffMoss::BrushTheDust() {
+    engine::Tweens::DelayedCall(this, kBrushSeconds, [this] { onStageCompleted.Invoke(); });
+}
+
+void ScrapeOffMoss::Bind(engine::ClassBuilder<ScrapeOffMoss>& c) {
+    c.Base<Task>();
+    c.Field("onStageStarted", &ScrapeOffMoss::onStageStarted)
+        .Field("onStageCompleted", &ScrapeOffMoss::onStageCompleted)
+        .Field("animator", &ScrapeOffMoss::animator)
+        .Field("scrapAudio", &ScrapeOffMoss::scrapAudio)
+        .Field("scrapperObject", &ScrapeOffMoss::scrapperObject)
+        .Field("coalStroke", &ScrapeOffMoss::coalStroke)
+        .Field("brushObject", &ScrapeOffMoss::brushObject)
+        .Field("itemExit", &ScrapeOffMoss::itemExit)
+        .Field("itemPlace", &ScrapeOffMoss::itemPlace)
+        .Method("PlayAnimation", &ScrapeOffMoss::PlayAnimation)
+        .Method("RemoveCoal", &ScrapeOffMoss::RemoveCoal)
+        .Method("BrushTheDust", &ScrapeOffMoss::BrushTheDust);
+}
+
+}  // namespace Quillmoth::Tidyvale::LivingRoom
+
+ENGINE_REGISTER(Quillmoth::Tidyvale::LivingRoom::ScrapeOffMoss)
