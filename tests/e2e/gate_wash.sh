@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The bot washes the gate: the left leaf, the halfway events the chore sends itself, the right
 # leaf, the moss on the posts and the crust on the rail, to the end of the stage. Screenshots
-# taken before and after the first rub show the left leaf's mud gone.
+# taken before and after the first rub show the left leaf's mud gone. The run starts at the
+# gameplay scene, so the screenshot times do not depend on the splash and menu.
 set -euo pipefail
 game="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-"$game" --headless --autoplay --stop-after-stages 1 --log --data-dir "$work/player" \
+"$game" --headless --autoplay --stop-after-stages 1 --log --scene 2 --data-dir "$work/player" \
   --screenshot-dir "$work/shots" --screenshot-at 5,8 > "$work/out.txt" 2>&1 || {
   echo "the bot run failed"; cat "$work/out.txt"; exit 1; }
 for line in '$$$L1_Mud1_Start' '$$$L1_Mud1_Comp' '$$$L1_Mud2_Start' '$$$L1_GateMoss_Comp' \
