@@ -40,11 +40,16 @@ void ScratchChore::SlideToolIn() {
     engine::Transform& tr = t->transform();
     const engine::Vec3 rest = tr.localPosition();
     tr.SetLocalPosition(rest + engine::Vec3{rules_.slideFromX, 0, 0});
+    // The tween belongs to the tool; the chore may be gone by the time it ends.
     const engine::Ref<Tool> toolRef(t);
-    engine::Tweens::LocalMove(tr, rest, rules_.slideSeconds).OnComplete([this, toolRef] {
-        if (Tool* arrived = toolRef.Get(); arrived && rules_.unlock == Rules::Unlock::AfterSlide)
+    const engine::Ref<ScratchChore> self(this);
+    engine::Tweens::LocalMove(tr, rest, rules_.slideSeconds).OnComplete([self, toolRef] {
+        ScratchChore* chore = self.Get();
+        if (!chore) return;
+        if (Tool* arrived = toolRef.Get();
+            arrived && chore->rules_.unlock == Rules::Unlock::AfterSlide)
             arrived->DisableMove(false);
-        EnableInputs();
+        chore->EnableInputs();
     });
 }
 
