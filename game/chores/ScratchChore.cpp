@@ -185,7 +185,10 @@ ScratchController* ScratchChore::DirtyLayer(engine::Vec3& point) const {
 Task::PlayHint ScratchChore::Hint() const {
     PlayHint hint;
     engine::Vec3 point;
-    ScratchController* layer = isStarted && !isCompleted ? DirtyLayer(point) : nullptr;
+    // A tool only the scene can release is not worth grabbing before it is.
+    const bool waitForScene = rules_.unlock == Rules::Unlock::Never && tool && !ToolUnlocked();
+    ScratchController* layer =
+        isStarted && !isCompleted && !waitForScene ? DirtyLayer(point) : nullptr;
     if (!layer) {
         hint.busy = !isCompleted;
         return hint;
