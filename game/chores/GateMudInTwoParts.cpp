@@ -34,13 +34,16 @@ void MudRemoval::SlideToolIn() {
     const engine::Vec3 rest = tr.localPosition();
     tr.SetLocalPosition(rest + engine::Vec3{rules().slideFromX, 0, 0});
     const engine::Ref<Tool> gunRef(gun);
+    const engine::Ref<MudRemoval> self(this);
     // No touch may count while the gun is still on its way in.
     engine::Tweens::LocalMove(tr, rest, rules().slideSeconds)
-        .OnUpdate([this, gunRef] {
-            DisableInputs();
+        .OnUpdate([self, gunRef] {
+            if (MudRemoval* chore = self.Get()) chore->DisableInputs();
             if (Tool* g = gunRef.Get()) g->DisableMove(true);
         })
-        .OnComplete([this] { EnableInputs(); });
+        .OnComplete([self] {
+            if (MudRemoval* chore = self.Get()) chore->EnableInputs();
+        });
 }
 
 void MudRemoval::Update() {
@@ -76,9 +79,12 @@ void MudRemoval::SetMudPart(int partID) {
         DisableInputs();
         if (Tool* gun = tool.Get()) {
             gun->DisableMove(true);
-            engine::Tweens::LocalMove(gun->transform(), kSecondLeafGun, 0.5f).OnComplete([this] {
-                EnableInputs();
-                isDisableInput = false;
+            const engine::Ref<MudRemoval> self(this);
+            engine::Tweens::LocalMove(gun->transform(), kSecondLeafGun, 0.5f).OnComplete([self] {
+                if (MudRemoval* chore = self.Get()) {
+                    chore->EnableInputs();
+                    chore->isDisableInput = false;
+                }
             });
         } else {
             EnableInputs();

@@ -36,9 +36,10 @@ void PathwayDustRemoval::StartTask(Stage* stage) {
     const engine::Vec3 rest = t.position();
     t.SetPosition(kEntryPoint);
     const engine::Ref<Tool> blowerRef(blower);
-    engine::Tweens::Move(t, rest, 0.5f).SetEase(engine::Ease::Linear).OnComplete([this, blowerRef] {
+    const engine::Ref<PathwayDustRemoval> self(this);
+    engine::Tweens::Move(t, rest, 0.5f).SetEase(engine::Ease::Linear).OnComplete([self, blowerRef] {
         if (Tool* b = blowerRef.Get()) b->DisableMove(false);
-        EnableInputs();
+        if (PathwayDustRemoval* chore = self.Get()) chore->EnableInputs();
     });
 }
 
@@ -82,9 +83,12 @@ void PathwayDustRemoval::CheckCompletion() {
         return;
     }
     engine::Transform& t = blower->transform();
-    engine::Tweens::MoveX(t, t.position().x * 10, 0.5f).OnComplete([this] {
-        onStageCompleted.Invoke();
-        gameObject().SetActive(false);
+    const engine::Ref<PathwayDustRemoval> self(this);
+    engine::Tweens::MoveX(t, t.position().x * 10, 0.5f).OnComplete([self] {
+        if (PathwayDustRemoval* chore = self.Get()) {
+            chore->onStageCompleted.Invoke();
+            chore->gameObject().SetActive(false);
+        }
     });
 }
 

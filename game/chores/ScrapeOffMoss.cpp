@@ -50,10 +50,14 @@ engine::Routine ScrapeOffMoss::ScrapeRoutine() {
 }
 
 void ScrapeOffMoss::RemoveCoal(engine::GameObject* coal) {
-    ItemRemovalUtility::RemoveCover(coal, "", placingAudio.Get(), itemPlace, itemExit, [this] {
-        engine::Tweens::DelayedCall(this, 0.25f, [this] {
-            if (engine::GameObject* brush = brushObject.Get()) brush->SetActive(true);
-            BrushTheDust();
+    // The removal's callback belongs to the coal; the chore may be gone by then.
+    const engine::Ref<ScrapeOffMoss> self(this);
+    ItemRemovalUtility::RemoveCover(coal, "", placingAudio.Get(), itemPlace, itemExit, [self] {
+        ScrapeOffMoss* chore = self.Get();
+        if (!chore) return;
+        engine::Tweens::DelayedCall(chore, 0.25f, [chore] {
+            if (engine::GameObject* brush = chore->brushObject.Get()) brush->SetActive(true);
+            chore->BrushTheDust();
         });
     });
 }

@@ -40,11 +40,16 @@ void ScratchChore::SlideToolIn() {
     engine::Transform& tr = t->transform();
     const engine::Vec3 rest = tr.localPosition();
     tr.SetLocalPosition(rest + engine::Vec3{rules_.slideFromX, 0, 0});
+    // The tween belongs to the tool; the chore may be gone by the time it ends.
     const engine::Ref<Tool> toolRef(t);
-    engine::Tweens::LocalMove(tr, rest, rules_.slideSeconds).OnComplete([this, toolRef] {
-        if (Tool* arrived = toolRef.Get(); arrived && rules_.unlock == Rules::Unlock::AfterSlide)
+    const engine::Ref<ScratchChore> self(this);
+    engine::Tweens::LocalMove(tr, rest, rules_.slideSeconds).OnComplete([self, toolRef] {
+        ScratchChore* chore = self.Get();
+        if (!chore) return;
+        if (Tool* arrived = toolRef.Get();
+            arrived && chore->rules_.unlock == Rules::Unlock::AfterSlide)
             arrived->DisableMove(false);
-        EnableInputs();
+        chore->EnableInputs();
     });
 }
 
@@ -180,7 +185,10 @@ ScratchController* ScratchChore::DirtyLayer(engine::Vec3& point) const {
 Task::PlayHint ScratchChore::Hint() const {
     PlayHint hint;
     engine::Vec3 point;
-    ScratchController* layer = isStarted && !isCompleted ? DirtyLayer(point) : nullptr;
+    // A tool only the scene can release is not worth grabbing before it is.
+    const bool waitForScene = rules_.unlock == Rules::Unlock::Never && tool && !ToolUnlocked();
+    ScratchController* layer =
+        isStarted && !isCompleted && !waitForScene ? DirtyLayer(point) : nullptr;
     if (!layer) {
         hint.busy = !isCompleted;
         return hint;

@@ -39,15 +39,17 @@ void WindowMudRemoval::RemoveCover(engine::GameObject* moveObj, const std::strin
     Play(removingSheet);
     if (auto* sprite = moveObj->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = 20;
     engine::Tweens::LocalRotate(t, {0, 0, 4}, 0.1f).SetLoops(6, engine::LoopType::Yoyo);
+    // These tweens belong to the moved object; the chore may be gone before they end.
     const engine::Ref<engine::GameObject> object(moveObj);
-    engine::Tweens::DelayedCall(moveObj, 0.25f, [this, object, rest] {
+    const engine::Ref<WindowMudRemoval> self(this);
+    engine::Tweens::DelayedCall(moveObj, 0.25f, [self, object, rest] {
         engine::GameObject* o = object.Get();
         if (!o) return;
         engine::Tweens::LocalMove(o->transform(), rest + engine::Vec3{0, -3, 0}, 0.5f)
-            .OnComplete([this, object, rest] {
+            .OnComplete([self, object, rest] {
                 engine::GameObject* gone = object.Get();
                 if (!gone) return;
-                Play(itemOut);
+                if (WindowMudRemoval* window = self.Get()) window->Play(window->itemOut);
                 engine::Tweens::Scale(gone->transform(), 1.2f, 0.5f);
                 engine::Tweens::LocalMove(gone->transform(), rest + engine::Vec3{20, 0, 0}, 0.5f);
             });
@@ -64,14 +66,15 @@ void WindowMudRemoval::PlaceCover(engine::GameObject* moveObj, const std::string
     Report(placingEvent);
     Play(screenPlace);
     const engine::Ref<engine::GameObject> object(moveObj);
+    const engine::Ref<WindowMudRemoval> self(this);
     engine::Tweens::LocalMove(t, rest + engine::Vec3{0, -3, 0}, 0.5f)
-        .OnComplete([this, object, rest] {
+        .OnComplete([self, object, rest] {
             engine::GameObject* o = object.Get();
             if (!o) return;
-            Play(itemOut);
+            if (WindowMudRemoval* window = self.Get()) window->Play(window->itemOut);
             engine::Tweens::Scale(o->transform(), 1.0f, 0.5f);
-            engine::Tweens::LocalMove(o->transform(), rest, 0.5f).OnComplete([this] {
-                NextCameraView();
+            engine::Tweens::LocalMove(o->transform(), rest, 0.5f).OnComplete([self] {
+                if (WindowMudRemoval* window = self.Get()) window->NextCameraView();
             });
         });
 }
