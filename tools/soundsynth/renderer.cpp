@@ -83,12 +83,12 @@ std::vector<double> SourceThroughFilters(const Layer& layer, double pitch, std::
         }
     }
     std::vector<Filter> filters;
-    for (const FilterSpec& spec : layer.filters) filters.emplace_back(spec.kind);
+    for (const FilterSpec& recipe : layer.filters) filters.emplace_back(recipe.kind);
     for (int n = 0; n < count; ++n) {
         double value = samples[static_cast<std::size_t>(n)];
         for (std::size_t f = 0; f < filters.size(); ++f) {
-            const FilterSpec& spec = layer.filters[f];
-            value = filters[f].Process(value, spec.cutoff.At(seconds_at(n)) * pitch, spec.q);
+            const FilterSpec& recipe = layer.filters[f];
+            value = filters[f].Process(value, recipe.cutoff.At(seconds_at(n)) * pitch, recipe.q);
         }
         samples[static_cast<std::size_t>(n)] = value;
     }
