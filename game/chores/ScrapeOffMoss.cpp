@@ -16,9 +16,27 @@ void ScrapeOffMoss::StartTask(Stage* stage) {
     isStarted = true;
     onStageStarted.Invoke();
     placingAudio = gameObject().GetComponent<engine::AudioSource>();
+    scraping_ = coalTapped_ = false;
+}
+
+Task::PlayHint ScrapeOffMoss::Hint() const {
+    PlayHint hint;
+    hint.progress = std::string(scraping_ ? "scraping" : "ready") + (coalTapped_ ? "/coal" : "");
+    if (!isStarted || isCompleted) return hint;
+    const engine::GameObject* scrapper = scrapperObject.Get();
+    const engine::GameObject* stroke = coalStroke.Get();
+    if (!scraping_ && scrapper && scrapper->activeInHierarchy())
+        return {PlayHint::Kind::TapWorld, scrapper->transform().position(), "tap the scraper",
+                hint.progress};
+    if (!coalTapped_ && stroke && stroke->activeInHierarchy())
+        return {PlayHint::Kind::TapWorld, stroke->transform().position(), "tap the old coal",
+                hint.progress};
+    hint.busy = true;  // the scraper, the coal or the brush is playing out
+    return hint;
 }
 
 void ScrapeOffMoss::PlayAnimation() {
+    scraping_ = true;
     StartRoutine(ScrapeRoutine());
 }
 
@@ -50,6 +68,7 @@ engine::Routine ScrapeOffMoss::ScrapeRoutine() {
 }
 
 void ScrapeOffMoss::RemoveCoal(engine::GameObject* coal) {
+    coalTapped_ = true;
     // The removal's callback belongs to the coal; the chore may be gone by then.
     const engine::Ref<ScrapeOffMoss> self(this);
     ItemRemovalUtility::RemoveCover(coal, "", placingAudio.Get(), itemPlace, itemExit, [self] {

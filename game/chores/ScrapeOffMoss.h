@@ -40,8 +40,13 @@ class ScrapeOffMoss : public Task {
     void RemoveCoal(engine::GameObject* coal);
     void BrushTheDust();
 
+    // The bot taps the scraper, then the old coal, and waits while the brush sweeps.
+    PlayHint Hint() const override;
+
   private:
     engine::Routine ScrapeRoutine();
+    bool scraping_ = false;    // the scraper was tapped
+    bool coalTapped_ = false;  // the coal was tapped away
 };
 
 }  // namespace Quillmoth::Tidyvale::LivingRoom
