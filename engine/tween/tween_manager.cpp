@@ -59,6 +59,28 @@ void Apply(TweenCore& c, Object* target, float progress) {
     c.write(c, target, v);
 }
 
+// Where time t (past the delay) falls among a tween's loops: how many loops are complete,
+// whether the tween is over, the loop it is in and how far into that loop.
+struct LoopPosition {
+    int64_t completed;
+    bool finished;
+    int64_t loop;
+    double local;
+};
+
+LoopPosition PositionInLoops(double t, double duration, int32_t loops) {
+    if (duration <= 0) {
+        const int64_t completed = loops < 0 ? 1 : loops;
+        return {completed, true, completed - 1, duration};
+    }
+    int64_t completed = static_cast<int64_t>(std::floor((t + kTimeEpsilon) / duration));
+    const bool finished = loops >= 0 && completed >= loops;
+    if (finished) completed = loops;
+    const double local =
+        finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
+    return {completed, finished, finished ? completed - 1 : completed, local};
+}
+
 }  // namespace
 
 TweenManager::TweenManager(World& world) : world_(world), serial_(g_nextSerial++) {
@@ -745,19 +767,7 @@ void TweenManager::SeekValue(uint32_t index, double total, SeekMode mode, Object
     }
 
     const double duration = c.duration;
-    int64_t completed;
-    bool finished;
-    if (duration <= 0) {
-        completed = x.loops < 0 ? 1 : x.loops;
-        finished = true;
-    } else {
-        completed = static_cast<int64_t>(std::floor((t + kTimeEpsilon) / duration));
-        finished = x.loops >= 0 && completed >= x.loops;
-        if (finished) completed = x.loops;
-    }
-    const int64_t loop = finished ? completed - 1 : completed;
-    const double local =
-        finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
+    const auto [completed, finished, loop, local] = PositionInLoops(t, duration, x.loops);
     const int64_t previousCompleted = x.completedLoops;
     SetLoop(index, loop);
     c.local = local;
@@ -824,19 +834,7 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
     }
 
     const double duration = c.duration;
-    int64_t completed;
-    bool finished;
-    if (duration <= 0) {
-        completed = x.loops < 0 ? 1 : x.loops;
-        finished = true;
-    } else {
-        completed = static_cast<int64_t>(std::floor((t + kTimeEpsilon) / duration));
-        finished = x.loops >= 0 && completed >= x.loops;
-        if (finished) completed = x.loops;
-    }
-    const int64_t loop = finished ? completed - 1 : completed;
-    const double local =
-        finished ? duration : std::max(0.0, t - static_cast<double>(completed) * duration);
+    const auto [completed, finished, loop, local] = PositionInLoops(t, duration, x.loops);
 
     if (!forward) {
         x.loopIndex = loop;

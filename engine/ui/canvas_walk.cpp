@@ -15,18 +15,6 @@ namespace engine {
 
 namespace {
 
-Rect ScreenBounds(const Mat4& m, const Rect& r) {
-    const Vec2 corners[4] = {
-        m.MultiplyPoint({r.x, r.y, 0}).xy(), m.MultiplyPoint({r.xMax(), r.y, 0}).xy(),
-        m.MultiplyPoint({r.xMax(), r.yMax(), 0}).xy(), m.MultiplyPoint({r.x, r.yMax(), 0}).xy()};
-    Vec2 lo = corners[0], hi = corners[0];
-    for (Vec2 c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return Rect::MinMax(lo, hi);
-}
-
 template <typename T>
 T* EnabledComponent(const GameObject& object) {
     T* c = object.GetComponent<T>();
@@ -62,7 +50,7 @@ struct Walker {
         node.interactable = effect.interactable;
         node.blocksRaycasts = effect.blocksRaycasts;
         if (EnabledComponent<RectMask2D>(*node.object)) {
-            const Rect own = ScreenBounds(node.localToScreen, node.rect);
+            const Rect own = TransformedBounds(node.localToScreen, node.rect);
             node.clip = node.clipped ? node.clip.Intersect(own) : own;
             node.clipped = true;
         }

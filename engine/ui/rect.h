@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/math/mat4.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -33,5 +34,18 @@ struct Rect {
     }
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// The smallest axis-aligned rectangle around `r` carried through `m` (turned, scaled).
+inline Rect TransformedBounds(const Mat4& m, const Rect& r) {
+    const Vec2 corners[4] = {
+        m.MultiplyPoint({r.x, r.y, 0}).xy(), m.MultiplyPoint({r.xMax(), r.y, 0}).xy(),
+        m.MultiplyPoint({r.xMax(), r.yMax(), 0}).xy(), m.MultiplyPoint({r.x, r.yMax(), 0}).xy()};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (Vec2 c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return Rect::MinMax(lo, hi);
+}
 
 }  // namespace engine

@@ -37,18 +37,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-Rect BoundsIn(const Mat4& m, const Rect& r) {
-    const Vec2 corners[4] = {
-        m.MultiplyPoint({r.x, r.y, 0}).xy(), m.MultiplyPoint({r.xMax(), r.y, 0}).xy(),
-        m.MultiplyPoint({r.xMax(), r.yMax(), 0}).xy(), m.MultiplyPoint({r.x, r.yMax(), 0}).xy()};
-    Vec2 lo = corners[0], hi = corners[0];
-    for (Vec2 c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return Rect::MinMax(lo, hi);
-}
-
 bool Invertible(const Mat4& m) {
     return std::fabs(m.m[0][0] * m.m[1][1] - m.m[1][0] * m.m[0][1]) > 1e-12f;
 }
@@ -72,7 +60,8 @@ bool ScrollRect::Bounds(Rect& view, Rect& contentBounds) const {
     const Mat4 viewToCanvas = v->localToCanvasMatrix();
     if (!Invertible(viewToCanvas)) return false;
     view = v->rect();
-    contentBounds = BoundsIn(viewToCanvas.AffineInverse() * c->localToCanvasMatrix(), c->rect());
+    contentBounds =
+        TransformedBounds(viewToCanvas.AffineInverse() * c->localToCanvasMatrix(), c->rect());
     // Content smaller than the view counts as view-sized, grown away from its pivot, so a
     // short list rests against its pivot's end instead of floating.
     const Vec2 excess = view.size() - contentBounds.size();
