@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include <cstdio>
+
 #include "app/autoplay_buttons.h"
 #include "engine/camera/camera.h"
 #include "engine/core/application.h"
@@ -29,6 +31,12 @@ Stage* LiveStage(engine::World& world) {
     for (LevelController* controller : world.FindObjectsOfType<LevelController>())
         if (Level* level = controller->CurrentLevel()) return level->_currentStage.Get();
     return nullptr;
+}
+
+std::string Seconds(double t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", t);
+    return text;
 }
 
 }  // namespace
@@ -67,6 +75,19 @@ bool Autoplay::ContinueDrag() {
 }
 
 void Autoplay::Observe(double now) {
+    // Scene switches and test ads are logged with the time they came, so a run's log shows
+    // when the menu and any app-open ad appeared.
+    const int scene = world_.Service<engine::SceneManager>().activeSceneIndex();
+    if (scene != sceneIndex_) {
+        sceneIndex_ = scene;
+        engine::Log::Info("Autoplay: scene " + std::to_string(scene) + " at " + Seconds(now));
+    }
+    const std::string ad = TestAdOnScreen();
+    if (ad != adOnScreen_) {
+        adOnScreen_ = ad;
+        if (!ad.empty()) engine::Log::Info("Autoplay: " + ad + " test ad at " + Seconds(now));
+    }
+
     Stage* stage = LiveStage(world_);
     if (stage && stage->Id() != stageId_) {
         stageId_ = stage->Id();
@@ -113,6 +134,14 @@ void Autoplay::Observe(double now) {
         stopped_ = true;
         engine::Application::Quit(1);
     }
+}
+
+std::string Autoplay::TestAdOnScreen() const {
+    for (TestAdOverlay* overlay : world_.FindObjectsOfType<TestAdOverlay>())
+        for (sdk::TestAdSurface* surface : overlay->surfaces)
+            if (surface)
+                if (const auto showing = surface->Showing()) return sdk::AdKindName(showing->kind);
+    return {};
 }
 
 bool Autoplay::CloseTestAd() {

@@ -38,6 +38,8 @@ class Autoplay {
     bool Act();
     // True while a test ad is on screen: the bot closes it (after a rewarded countdown).
     bool CloseTestAd();
+    // The kind of test ad on screen ("app_open", "rewarded"...), empty when none is.
+    std::string TestAdOnScreen() const;
     bool PressTopmostButton();
     bool FollowTaskHint();
     void Tap(engine::Vec2 screen, std::string what);
@@ -63,6 +65,8 @@ class Autoplay {
     int dragFrame_ = -1;
     std::string lastTried_ = "nothing yet";
     bool stopped_ = false;
+    int sceneIndex_ = -1;
+    std::string adOnScreen_;
 };
 
 }  // namespace app

@@ -59,6 +59,16 @@ class DrawContext {
 
   private:
     void Begin(const Texture* texture);
+    // Draws the batched triangles but keeps the batch's vertices, so a DrawTriangles call can
+    // copy one of its quads between two runs of its triangles.
+    void FlushIndices();
+    // The quad whose corners are the pushed vertices at base + six[0], six[1], six[2] and
+    // six[5], copied as a rectangle when it is upright on the target with texture coordinates
+    // along its edges and one colour; false leaves it to be drawn as triangles.
+    bool TryBlitQuad(const Texture* texture, int base, std::span<const int> six);
+    // src in texels (rows down), dst in target pixels; a null texture fills dst.
+    bool BlitRect(const Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                  SDL_RendererFlip flip, SDL_Color color);
     // The quad with corners p0 (texture's lower left), p1 (lower right) and p3 (upper left)
     // in pass space, copied as a rectangle; false when it is skewed on the target.
     bool TryBlit(const Texture* texture, const Sprite* region, Vec2 p0, Vec2 p1, Vec2 p3,

@@ -155,6 +155,7 @@ void Renderer::DrawScreen() {
     if (screenDrawables_.empty()) return;
     DrawContext context(target_->sdlRenderer(), ScreenToTarget(target_->width(), target_->height()),
                         nullptr);
+    context.SetBlitRectangles(target_->prefersBlits());
     for (ScreenDrawable* s : screenDrawables_) {
         s->DrawScreen(context);
         ++stats_.screenDrawables;

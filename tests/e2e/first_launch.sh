@@ -2,7 +2,8 @@
 # A first launch played by the bot from the splash: the privacy popup is accepted, the consent
 # form answered, the menu's play button pressed, and the first stage finished. The analytics
 # journal holds the first-launch and privacy events, and the first task's start event when the
-# stage names one.
+# stage names one. Later launches: the app-open ad over the menu at about 5 s; with no ad to be
+# had, the menu at 9 s; and a screenshot of the menu with its house and play button.
 set -euo pipefail
 game="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,6 +14,13 @@ trap 'rm -rf "$work"' EXIT
   > "$work/out.txt" 2>&1 || { echo "the bot run failed"; cat "$work/out.txt"; exit 1; }
 grep -q "Autoplay: finished stage L0_S01_Gate (1)" "$work/out.txt" || { cat "$work/out.txt"; exit 1; }
 grep -q "Consent Form Showing" "$work/out.txt" || { echo "the consent form was not answered"; cat "$work/out.txt"; exit 1; }
+
+# When something came, from the bot's log: "Autoplay: scene 1 at 4.01 s".
+seconds_of() { sed -n "s/^Autoplay: $2 at \([0-9.]*\) s$/\1/p" "$1" | head -1; }
+between() { python3 -c "import sys; sys.exit(not ($2 <= float('$1' or -1) <= $3))"; }
+menu_at="$(seconds_of "$work/out.txt" "scene 1")"
+between "$menu_at" 3.8 4.6 || { echo "first launch: menu at '$menu_at' s, expected about 4"; exit 1; }
+! grep -q "test ad at" "$work/out.txt" || { echo "first launch showed a full-screen ad"; exit 1; }
 
 db="$work/player/analytics.db"
 events() { sqlite3 "$db" "select name from events where service = '$1' order by id;"; }
@@ -46,4 +54,25 @@ fi
 grep -q "Autoplay: finished stage L0_S02_Fence (1)" "$work/second.txt" || { cat "$work/second.txt"; exit 1; }
 [ "$(events firebase | grep -cx Launch_first_time)" = 1 ] || { echo "Launch_first_time sent again"; exit 1; }
 [ "$(events firebase | grep -cx Privacy_popup_shown)" = 1 ] || { echo "the popup showed again"; exit 1; }
+ad_at="$(seconds_of "$work/second.txt" "app_open test ad")"
+menu_at="$(seconds_of "$work/second.txt" "scene 1")"
+between "$ad_at" 4.9 6.5 || { echo "second launch: app-open ad at '$ad_at' s, expected about 5"; exit 1; }
+between "$menu_at" 4.9 9.1 || { echo "second launch: menu at '$menu_at' s, expected by 9"; exit 1; }
+events firebase | grep -qx Ads_AppOpen_shown || { echo "no Ads_AppOpen_shown"; exit 1; }
+
+# No ad to be had: the splash gives the app-open ad its chance and shows the menu at 9 s.
+echo '{ "admob": { "fill": "never" }, "max": { "fill": "never" } }' > "$work/player/ads_sandbox.json"
+"$game" --headless --autoplay --stop-after-stages 1 --log --data-dir "$work/player" \
+  > "$work/third.txt" 2>&1 || { echo "the third run failed"; cat "$work/third.txt"; exit 1; }
+menu_at="$(seconds_of "$work/third.txt" "scene 1")"
+between "$menu_at" 8.9 9.3 || { echo "no fill: menu at '$menu_at' s, expected 9"; exit 1; }
+! grep -q "test ad at" "$work/third.txt" || { echo "an ad showed with no fill"; exit 1; }
+
+# The menu as a player who does not tap sees it, once the camera has zoomed in.
+"$game" --headless --seconds 12 --screenshot-at 11.5 --screenshot-dir "$work/shots" \
+  --data-dir "$work/player" > "$work/fourth.txt" 2>&1 || { cat "$work/fourth.txt"; exit 1; }
+shot="$work/shots/at_11.50s.png"
+python3 "$here/png_check.py" "$shot" 1080 1920 40
+python3 "$here/png_probe.py" "$shot" "play button@0.42,0.76=67,196,99" \
+  "front door@0.70,0.45=47,59,99" "window glass@0.2,0.42=143,211,244"
 echo "ok"

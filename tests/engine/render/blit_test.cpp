@@ -95,5 +95,88 @@ TEST(BlitRectangles, SkewedQuadsFallBackToTriangles) {
     EXPECT_EQ(context.geometryCalls(), 2);
 }
 
+// Four corners of an upright rectangle in the order UI meshes use, with texture coordinates.
+struct Quad {
+    DrawVertex v[4];
+};
+
+Quad UprightQuad(float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1, Color c) {
+    return {{{{x0, y0}, {uv0.x, uv0.y}, c},
+             {{x1, y0}, {uv1.x, uv0.y}, c},
+             {{x1, y1}, {uv1.x, uv1.y}, c},
+             {{x0, y1}, {uv0.x, uv1.y}, c}}};
+}
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// A pixel of a 128-row target by its row counted from the top, as the quads are placed.
+Color32 Row(const OffscreenTarget& target, int x, int row) {
+    return target.Pixel(x, 127 - row);
+}
+
+// UI meshes arrive as triangles; the upright quads among them are copied (the software
+// renderer's triangles sample a texture unevenly along their diagonal), the rest stay
+// triangles, and what is drawn later still lies on top.
+TEST(BlitRectangles, UprightMeshQuadsAreCopiedInDrawingOrder) {
+    auto texture = Quarters();
+    OffscreenTarget target(128, 128);
+    {
+        DrawContext context(target.sdlRenderer(), Mat4{}, nullptr);  // target pixels, y down
+        context.SetBlitRectangles(true);
+        // Two quads in one call: the picture as it is, and mirrored left to right. In target
+        // rows (y down) the texture's v = 0 edge is the top of this quad, so the picture is
+        // upside down in target pixels: lower-left quarter on top left.
+        Quad plain = UprightQuad(0, 0, 64, 64, {0, 0}, {1, 1}, Color::White());
+        Quad mirrored = UprightQuad(64, 0, 128, 64, {1, 0}, {0, 1}, Color::White());
+        DrawVertex both[8];
+        std::copy(plain.v, plain.v + 4, both);
+        std::copy(mirrored.v, mirrored.v + 4, both + 4);
+        const int indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+        context.DrawTriangles(texture.get(), both, indices);
+        // A flat-colour triangle and a two-colour quad stay triangles...
+        const DrawVertex triangle[3] = {{{0, 64}, {0, 0}, {0, 1, 0, 1}},
+                                        {{64, 64}, {0, 0}, {0, 1, 0, 1}},
+                                        {{0, 128}, {0, 0}, {0, 1, 0, 1}}};
+        const int three[3] = {0, 1, 2};
+        context.DrawTriangles(nullptr, triangle, three);
+        Quad shaded = UprightQuad(64, 64, 128, 128, {0, 0}, {1, 1}, {1, 0, 0, 1});
+        shaded.v[2].color = {0, 0, 1, 1};
+        context.DrawTriangles(nullptr, shaded.v, kQuadIndices);
+        // ...and a flat quad drawn after the triangle covers it.
+        Quad cover = UprightQuad(0, 96, 32, 128, {0, 0}, {0, 0}, {1, 1, 1, 1});
+        context.DrawTriangles(nullptr, cover.v, kQuadIndices);
+        context.Flush();
+        EXPECT_EQ(context.blitCalls(), 3);
+        EXPECT_EQ(context.geometryCalls(), 1);  // the triangle and the shaded quad, batched
+    }
+    EXPECT_EQ(Row(target, 16, 16), kLowerLeft);
+    EXPECT_EQ(Row(target, 48, 48), kUpperRight);
+    EXPECT_EQ(Row(target, 64 + 16, 16), kLowerRight);  // mirrored
+    EXPECT_EQ(Row(target, 64 + 48, 48), kUpperLeft);
+    EXPECT_EQ(Row(target, 10, 70), (Color32{0, 255, 0, 255}));       // the triangle
+    EXPECT_EQ(Row(target, 10, 120), (Color32{255, 255, 255, 255}));  // covered by the quad
+}
+
+// A fill bar's cut falls inside a texel: the copy rounds its source to whole texels and moves
+// its edge with it, so the texels that are drawn stay where they belong.
+TEST(BlitRectangles, ACutInsideATexelMovesTheEdgeByLessThanATexel) {
+    auto texture = Quarters();  // 32 texels wide
+    OffscreenTarget target(128, 128);
+    {
+        DrawContext context(target.sdlRenderer(), Mat4{}, nullptr);
+        context.SetBlitRectangles(true);
+        // 128 pixels for the whole texture: 4 pixels a texel; cut at 0.6 = 19.2 texels.
+        const float cut = 0.6f;
+        Quad bar = UprightQuad(0, 0, 128 * cut, 128, {0, 0}, {cut, 1}, Color::White());
+        context.DrawTriangles(texture.get(), bar.v, kQuadIndices);
+        context.Flush();
+        EXPECT_EQ(context.blitCalls(), 1);
+    }
+    EXPECT_EQ(Row(target, 60, 10), kLowerLeft);
+    EXPECT_EQ(Row(target, 70, 10), kLowerRight);           // texel 17, in the right half
+    EXPECT_EQ(Row(target, 74, 10), kLowerRight);           // 19.2 texels end at pixel 76.8
+    EXPECT_EQ(Row(target, 80, 10), Row(target, 120, 10));  // nothing past pixel 76
+}
+
 }  // namespace
 }  // namespace engine
