@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/font_cache.h"
+#include "engine/ui/text_raster.h"
 #include "engine/ui/text_wrap.h"
 
 namespace engine {
@@ -15,25 +16,6 @@ int MeasureWidth(TTF_Font* font, std::string_view s) {
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, std::string(s).c_str(), &w, &h) != 0) return 0;
     return w;
-}
-
-// Copies one rendered line into the texture (rows bottom-up) with its top at `top`.
-void Stamp(Texture& texture, SDL_Surface* line, int left, int top) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return;
-    auto pixels = texture.MutablePixels();
-    for (int sy = 0; sy < rgba->h; ++sy) {
-        const int ty = texture.height() - 1 - (top + sy);
-        if (ty < 0 || ty >= texture.height()) continue;
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + sy * rgba->pitch;
-        for (int sx = 0; sx < rgba->w; ++sx) {
-            const int tx = left + sx;
-            if (tx < 0 || tx >= texture.width()) continue;
-            Color32& texel = pixels[static_cast<size_t>(ty) * texture.width() + tx];
-            texel.a = std::max(texel.a, row[sx * 4 + 3]);
-        }
-    }
-    SDL_FreeSurface(rgba);
 }
 
 }  // namespace
@@ -75,7 +57,7 @@ void Text::Rasterize(const Rect& rect, float pixelsPerUnit) {
         SDL_Surface* surface = TTF_RenderUTF8_Blended(ttf, lines_[i].c_str(), white);
         if (!surface) continue;
         const int left = static_cast<int>(std::lround((width - widths[i]) * key.horizontal));
-        Stamp(*texture, surface, left, static_cast<int>(i) * lineSkip);
+        StampTextLine(*texture, surface, left, static_cast<int>(i) * lineSkip);
         SDL_FreeSurface(surface);
     }
     texture->MarkAllChanged();

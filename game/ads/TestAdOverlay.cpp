@@ -1,9 +1,11 @@
 #include "game/ads/TestAdOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/device/device.h"
 #include "engine/input/input.h"
+#include "engine/ui/text_raster.h"
 
 using engine::Color;
 using engine::Rect;
@@ -29,6 +31,23 @@ Color CardColour(sdk::AdKind kind) {
 void Fill(engine::DrawContext& context, const Rect& rect, Color colour) {
     context.DrawQuad(nullptr, rect.center(), rect.size(), 0, colour);
 }
+
+const char* Title(sdk::AdKind kind) {
+    switch (kind) {
+        case sdk::AdKind::Rewarded:
+            return "Test rewarded ad";
+        case sdk::AdKind::AppOpen:
+            return "Test app-open ad";
+        case sdk::AdKind::Banner:
+            return "Test banner";
+        default:
+            return "Test interstitial";
+    }
+}
+
+// Labels are few (a title per kind, a countdown per second); past this many the cache starts
+// again rather than grow with every ad unit a test invents.
+constexpr size_t kMaxLabels = 64;
 
 }  // namespace
 
@@ -89,6 +108,27 @@ void TestAdOverlay::Update() {
     Tap({p.x, p.y}, engine::Screen::width(), engine::Screen::height());
 }
 
+void TestAdOverlay::DrawLabel(engine::DrawContext& context, const std::string& text, int pixelSize,
+                              Vec2 center, Color colour, bool bold) {
+    const std::string font = bold ? "fonts/DejaVuSans-Bold" : "fonts/DejaVuSans";
+    const std::string key = font + "|" + std::to_string(pixelSize) + "|" + text;
+    auto found = labels_.find(key);
+    if (found == labels_.end()) {
+        if (labels_.size() >= kMaxLabels) labels_.clear();
+        std::unique_ptr<engine::Sprite> sprite;
+        if (auto texture = engine::RasterizeTextLine(font, pixelSize, text)) {
+            const engine::PixelRect bounds = texture->bounds();
+            sprite = std::make_unique<engine::Sprite>(std::move(texture), bounds);
+        }
+        found = labels_.emplace(key, std::move(sprite)).first;  // null: no font, logged once
+    }
+    if (const engine::Sprite* sprite = found->second.get()) {
+        const Vec2 size{static_cast<float>(sprite->rect().width),
+                        static_cast<float>(sprite->rect().height)};
+        context.DrawQuad(sprite, center, size, 0, colour);
+    }
+}
+
 void TestAdOverlay::DrawScreen(engine::DrawContext& context) {
     const int w = engine::Screen::width();
     const int h = engine::Screen::height();
@@ -105,6 +145,8 @@ void TestAdOverlay::DrawScreen(engine::DrawContext& context) {
             Fill(context,
                  {rect.x + inset, rect.y + inset, rect.width - 2 * inset, rect.height - 2 * inset},
                  {0.95f, 0.78f, 0.25f});
+            DrawLabel(context, Title(sdk::AdKind::Banner), static_cast<int>(rect.height * 0.4f),
+                      rect.center(), {0.15f, 0.15f, 0.2f}, true);
         }
     }
 
@@ -113,7 +155,16 @@ void TestAdOverlay::DrawScreen(engine::DrawContext& context) {
     const sdk::ShowingAd ad = *surface->Showing();
     Fill(context, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.08f, 0.08f, 0.1f});
     const float margin = w * 0.08f;
-    Fill(context, {margin, h * 0.2f, w - 2 * margin, h * 0.6f}, CardColour(ad.kind));
+    const Rect card{margin, h * 0.2f, w - 2 * margin, h * 0.6f};
+    Fill(context, card, CardColour(ad.kind));
+    const Color white{1, 1, 1};
+    const int big = static_cast<int>(w * 0.075f), small = static_cast<int>(w * 0.035f);
+    DrawLabel(context, Title(ad.kind), big, {card.center().x, card.y + card.height * 0.62f}, white,
+              true);
+    DrawLabel(context, ad.network + " \u00b7 " + ad.adUnit, small,
+              {card.center().x, card.y + card.height * 0.5f}, white);
+    DrawLabel(context, "Tap the card to visit the advertiser", small,
+              {card.center().x, card.y + card.height * 0.12f}, white);
 
     const double left = surface->RewardSecondsLeft();
     if (ad.kind == sdk::AdKind::Rewarded && ad.rewardSeconds > 0) {
@@ -121,6 +172,11 @@ void TestAdOverlay::DrawScreen(engine::DrawContext& context) {
         Fill(context, track, {0.3f, 0.3f, 0.32f});
         const float share = static_cast<float>(std::clamp(left / ad.rewardSeconds, 0.0, 1.0));
         Fill(context, {track.x, track.y, track.width * share, track.height}, {1, 0.85f, 0.2f});
+        const std::string countdown =
+            left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                     : "Reward earned: close the ad";
+        DrawLabel(context, countdown, small, {card.center().x, card.y + card.height * 0.36f}, white,
+                  true);
     }
 
     // The close button is dimmed while closing would still forfeit the reward.

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "engine/render/sprite.h"
 
 #include "engine/render/screen_drawable.h"
 #include "engine/ui/rect.h"
@@ -33,4 +38,9 @@ class TestAdOverlay : public engine::ScreenDrawable {
 
   private:
     sdk::TestAdSurface* SurfaceShowing() const;
+    // One line of text centred on a screen point; lines are rasterised once and kept.
+    void DrawLabel(engine::DrawContext& context, const std::string& text, int pixelSize,
+                   engine::Vec2 center, engine::Color colour, bool bold = false);
+
+    std::map<std::string, std::unique_ptr<engine::Sprite>> labels_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/ui/text_raster.h"
 #include "engine/ui/text_wrap.h"
 #include "ui_fixture.h"
 
@@ -142,6 +143,31 @@ TEST_F(TextTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
     for (const auto& line : log.Lines())
         reports += line.text.find("NoSuchFont") != std::string::npos;
     EXPECT_EQ(reports, 1);
+}
+
+// Labels drawn straight on the screen (test ads) come as one line of white glyphs whose
+// coverage is alpha; a longer text makes a wider texture of the font's height.
+TEST_F(TextTest, ALabelLineIsWhiteGlyphsOnClearAndNothingWithoutTextOrFont) {
+    auto shortLabel = RasterizeTextLine("fonts/DejaVuSans", 24, "Ad");
+    auto longLabel = RasterizeTextLine("fonts/DejaVuSans", 24, "Reward in 5 s");
+    ASSERT_TRUE(shortLabel && longLabel);
+    EXPECT_GT(longLabel->width(), 3 * shortLabel->width());
+    EXPECT_EQ(longLabel->height(), shortLabel->height());
+    int covered = 0, clear = 0;
+    for (int y = 0; y < longLabel->height(); ++y)
+        for (int x = 0; x < longLabel->width(); ++x) {
+            const Color32 texel = longLabel->GetPixel(x, y);
+            EXPECT_EQ(texel.r + texel.g + texel.b, 3 * 255);
+            if (texel.a > 128) ++covered;
+            if (texel.a == 0) ++clear;
+        }
+    EXPECT_GT(covered, 50);
+    EXPECT_GT(clear, covered);
+
+    LogCapture log;
+    EXPECT_EQ(RasterizeTextLine("fonts/DejaVuSans", 24, ""), nullptr);
+    EXPECT_EQ(RasterizeTextLine("fonts/NoSuchLabelFont", 24, "Ad"), nullptr);
+    EXPECT_TRUE(log.Contains("NoSuchLabelFont"));
 }
 
 }  // namespace
