@@ -16,6 +16,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsServiceLinks.h"
 #include "game/ads/AdsSetup.h"
+#include "game/ads/FirebaseRemoteConfig.h"
+#include "game/ads/GameConfigurationManager.h"
 #include "game/ads/TestAdOverlay.h"
 #include "game/analytics/AdEvents.h"
 #include "game/analytics/Analytics.h"
@@ -25,6 +27,7 @@
 #include "game/flow/PlayerPrefsManager.h"
 #include "game/flow/PrefsKeys.h"
 #include "game/hud/UIManager.h"
+#include "game/scratch/GameSettings.h"
 #include "game/services/AdsCalls.h"
 #include "game/services/AppInfo.h"
 #include "game/services/ServiceHooks.h"
@@ -52,6 +55,14 @@ void ServiceManager::Awake() {
     Analytics::UseServices(
         {services.firebase.get(), services.appMetrica.get(), services.gameAnalytics.get()});
     googleReview = services.review.get();
+    gameSettings = &GameSettings::Instance();
+    // The remote ad delay: fetched once Firebase is ready, handed to the ad orchestrator.
+    if (!gameConfigurationManager.Get())
+        gameConfigurationManager = gameObject().AddComponent<GameConfigurationManager>();
+    auto* remoteConfig = gameObject().GetComponent<FirebaseRemoteConfig>();
+    if (!remoteConfig) remoteConfig = gameObject().AddComponent<FirebaseRemoteConfig>();
+    remoteConfig->Setup(services.remoteConfig.get(), AppInfo::kVersion,
+                        gameConfigurationManager.Get());
     InstallHooks();
     LinkAdReports(services);
     // The ad orchestrator lives as long as the services, from the same splash scene.

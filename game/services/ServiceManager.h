@@ -17,6 +17,8 @@ class ReviewManager;
 struct SandboxServices;
 }  // namespace sdk
 class UmpManager;
+class GameConfigurationManager;
+struct GameSettings;
 
 namespace Quillmoth::Core {
 
@@ -35,6 +37,10 @@ class ServiceManager : public engine::Component {
     engine::Ref<engine::GameObject> rateUsPanel;
     engine::Ref<engine::GameObject> settingsPanel;
     sdk::ReviewManager* googleReview = nullptr;  // the store's in-app review
+    GameSettings* gameSettings = nullptr;        // the shared settings (scratch threshold)
+    // Takes the remote delay between interstitials; made with the services, next to the
+    // remote configuration that fetches it.
+    engine::Ref<GameConfigurationManager> gameConfigurationManager;
     engine::Ref<engine::GameObject> loadingAdsPanel;
     engine::Ref<engine::AudioSource> buttonClickAudioSource;
     bool isDisplayNoInternet = false;

@@ -61,12 +61,18 @@ between "$menu_at" 4.9 9.1 || { echo "second launch: menu at '$menu_at' s, expec
 events firebase | grep -qx Ads_AppOpen_shown || { echo "no Ads_AppOpen_shown"; exit 1; }
 
 # No ad to be had: the splash gives the app-open ad its chance and shows the menu at 9 s.
+# The remote configuration answers this time, and its delay replaces the built-in one.
 echo '{ "admob": { "fill": "never" }, "max": { "fill": "never" } }' > "$work/player/ads_sandbox.json"
+echo '{ "fetch": "success", "values": { "AdDelay": "45" } }' > "$work/player/remote_config.json"
 "$game" --headless --autoplay --stop-after-stages 1 --log --data-dir "$work/player" \
   > "$work/third.txt" 2>&1 || { echo "the third run failed"; cat "$work/third.txt"; exit 1; }
 menu_at="$(seconds_of "$work/third.txt" "scene 1")"
 between "$menu_at" 8.9 9.3 || { echo "no fill: menu at '$menu_at' s, expected 9"; exit 1; }
 ! grep -q "test ad at" "$work/third.txt" || { echo "an ad showed with no fill"; exit 1; }
+grep -q "Fetch failed for unknown reason" "$work/out.txt" || { echo "offline fetch not reported"; exit 1; }
+for line in "Fetch completed successfully!" "ADconfigurationID : 45" "New Ad Delay is45"; do
+  grep -qF "$line" "$work/third.txt" || { echo "remote delay: no '$line'"; cat "$work/third.txt"; exit 1; }
+done
 
 # The menu as a player who does not tap sees it, once the camera has zoomed in.
 "$game" --headless --seconds 12 --screenshot-at 11.5 --screenshot-dir "$work/shots" \
