@@ -9,6 +9,7 @@
 #include "game/ads/AppOpenAdController.h"
 #include "game/ads/ThreadDispatcher.h"
 #include "game/analytics/Analytics.h"
+#include "sdk/analytics/game_analytics.h"
 
 using engine::Log;
 
@@ -123,6 +124,9 @@ void GoogleAdMobController::RequestBannerAd(sdk::AdPosition adPosition, bool isA
         ThreadDispatcher::EnqueueFor(self, [this] { ShowBanner(sdk::AdPosition::Bottom, true); });
     };
     bannerView->SetListener(std::move(listener));
+    // GameAnalytics follows the banner's earnings on its own.
+    if (sdk::GameAnalytics* gameAnalytics = Analytics::services().gameAnalytics)
+        gameAnalytics->SubscribeAdMobImpressions(bannerID[0], *bannerView);
     bannerView->LoadAd();
     Analytics::LogFirebase("admob_banner_requested");
 }

@@ -17,6 +17,7 @@ struct AdMobSandbox::Shared : std::enable_shared_from_this<AdMobSandbox::Shared>
     mutable std::mutex mutex;
     AdMobRequestConfiguration configuration;
     std::map<int, AdMobBannerListener> bannerListeners;
+    std::map<int, std::vector<std::function<void(const AdMobAdValue&)>>> bannerPaidObservers;
     std::map<int, AdMobFullScreenListener> fullScreenListeners;
     std::map<int, AdMobLoadCallback> pendingLoads;
     std::map<int, std::function<void(const AdMobReward&)>> rewardCallbacks;
@@ -28,6 +29,7 @@ struct AdMobSandbox::Shared : std::enable_shared_from_this<AdMobSandbox::Shared>
     void Forget(int id) {
         std::lock_guard lock(mutex);
         bannerListeners.erase(id);
+        bannerPaidObservers.erase(id);
         fullScreenListeners.erase(id);
         pendingLoads.erase(id);
         rewardCallbacks.erase(id);
@@ -74,6 +76,12 @@ class SandboxBannerView final : public AdMobBannerView {
         if (auto s = shared_.lock()) {
             std::lock_guard lock(s->mutex);
             s->bannerListeners[id_] = std::move(listener);
+        }
+    }
+    void AddPaidObserver(std::function<void(const AdMobAdValue&)> observer) override {
+        if (auto s = shared_.lock()) {
+            std::lock_guard lock(s->mutex);
+            s->bannerPaidObservers[id_].push_back(std::move(observer));
         }
     }
     void LoadAd() override {
@@ -170,11 +178,16 @@ void AdMobSandbox::Shared::OnEvent(const AdEvent& event) {
 
 void AdMobSandbox::Shared::OnBannerEvent(const AdEvent& event) {
     AdMobBannerListener listener;
+    std::vector<std::function<void(const AdMobAdValue&)>> paidObservers;
     {
         std::lock_guard lock(mutex);
+        if (auto it = bannerPaidObservers.find(event.adId); it != bannerPaidObservers.end())
+            paidObservers = it->second;
         auto it = bannerListeners.find(event.adId);
-        if (it == bannerListeners.end()) return;
-        listener = it->second;
+        if (it != bannerListeners.end())
+            listener = it->second;
+        else if (paidObservers.empty())
+            return;
     }
     switch (event.type) {
         case AdEventType::Loaded:
@@ -185,6 +198,7 @@ void AdMobSandbox::Shared::OnBannerEvent(const AdEvent& event) {
             break;
         case AdEventType::RevenuePaid:
             Call(listener.onAdPaid, ValueOf(event.revenue));
+            for (const auto& observer : paidObservers) Call(observer, ValueOf(event.revenue));
             break;
         case AdEventType::Impression:
             Call(listener.onAdImpressionRecorded);

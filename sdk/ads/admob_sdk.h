@@ -72,6 +72,9 @@ class AdMobBannerView {
   public:
     virtual ~AdMobBannerView() = default;
     virtual void SetListener(AdMobBannerListener listener) = 0;
+    // Another party watching what the banner earns (an analytics service's own ad-revenue
+    // tracking), called next to the listener, on the SDK's thread, until the view is destroyed.
+    virtual void AddPaidObserver(std::function<void(const AdMobAdValue&)> observer) = 0;
     // Loads (or reloads) the banner; a view is visible until hidden.
     virtual void LoadAd() = 0;
     virtual void Show() = 0;

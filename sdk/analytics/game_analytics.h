@@ -4,6 +4,8 @@
 
 namespace sdk {
 
+class AdMobBannerView;
+
 enum class ProgressionStatus { Start, Complete, Fail };
 const char* ProgressionStatusName(ProgressionStatus status);
 
@@ -16,6 +18,9 @@ class GameAnalytics {
     virtual void NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                                      const std::string& progression02 = {},
                                      const std::string& progression03 = {}) = 0;
+    // Follows an AdMob banner's earnings from here on: each paid impression becomes an ad
+    // event of the service.
+    virtual void SubscribeAdMobImpressions(const std::string& adUnitId, AdMobBannerView& view) = 0;
 };
 
 }  // namespace sdk

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "sdk/ads/admob_sdk.h"
 
 namespace sdk {
 
@@ -31,7 +32,7 @@ void GameAnalyticsClient::Initialize() {
             "progression events are dropped");
         return;
     }
-    initialized_ = true;
+    initializedFlag_->store(true);
 }
 
 void GameAnalyticsClient::NewProgressionEvent(ProgressionStatus status,
@@ -39,7 +40,7 @@ void GameAnalyticsClient::NewProgressionEvent(ProgressionStatus status,
                                               const std::string& progression02,
                                               const std::string& progression03) {
     std::string name = ProgressionStatusName(status);
-    if (!initialized_) {
+    if (!initializedFlag_->load()) {
         engine::Log::Warning("gameanalytics: \"" + name + ":" + progression01 +
                              "\" came before initialisation and was dropped");
         return;
@@ -58,6 +59,22 @@ void GameAnalyticsClient::NewProgressionEvent(ProgressionStatus status,
         }
     }
     journal_->Append(journal_service::kGameAnalytics, name, object.dump());
+}
+
+void GameAnalyticsClient::SubscribeAdMobImpressions(const std::string& adUnitId,
+                                                    AdMobBannerView& view) {
+    // The observer runs on the ad SDK's thread and may outlive this client's caller: it holds
+    // the journal and reads the flag, both safe from any thread.
+    view.AddPaidObserver([journal = journal_, initialized = initializedFlag_,
+                          adUnitId](const AdMobAdValue& value) {
+        if (!journal || !initialized->load()) return;
+        nlohmann::ordered_json object;
+        object["adUnit"] = adUnitId;
+        object["format"] = "banner";
+        object["value"] = static_cast<double>(value.valueMicros) / 1e6;
+        object["currency"] = value.currencyCode;
+        journal->Append(journal_service::kGameAnalytics, "Impression:admob:banner", object.dump());
+    });
 }
 
 }  // namespace sdk

@@ -17,16 +17,21 @@ class GameAnalyticsClient final : public GameAnalytics {
     GameAnalyticsClient(std::shared_ptr<Journal> journal, SecretText gameKey, SecretText secretKey);
 
     void Initialize() override;
-    bool IsInitialized() const override { return initialized_; }
+    bool IsInitialized() const override { return initializedFlag_->load(); }
     void NewProgressionEvent(ProgressionStatus status, const std::string& progression01,
                              const std::string& progression02 = {},
                              const std::string& progression03 = {}) override;
+    // Impressions are written as "Impression:admob:banner" with the unit, value and currency;
+    // like progression events they are dropped before Initialize().
+    void SubscribeAdMobImpressions(const std::string& adUnitId, AdMobBannerView& view) override;
 
   private:
     std::shared_ptr<Journal> journal_;
     SecretText gameKey_;
     SecretText secretKey_;
-    std::atomic<bool> initialized_{false};
+    // Shared with the impression observers, which run on ad SDK threads.
+    std::shared_ptr<std::atomic<bool>> initializedFlag_ =
+        std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace sdk

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "sdk/ads/admob_sandbox.h"
 #include "sdk/analytics/ad_revenue_client.h"
 #include "sdk/analytics/app_metrica_client.h"
 #include "sdk/analytics/firebase_analytics_client.h"
@@ -131,6 +132,39 @@ TEST_F(AnalyticsClientsTest, GameAnalyticsWithoutKeysStaysUninitialised) {
     EXPECT_TRUE(log.ContainsLevel(engine::LogLevel::Error, "no game key or secret key"));
     ga.NewProgressionEvent(ProgressionStatus::Start, "L1", "Mud1");
     EXPECT_TRUE(Rows("gameanalytics").empty());
+}
+
+// A banner followed by GameAnalytics: each paid impression is journalled from the ad SDK's
+// thread, beside the banner's own listener, once the service is initialised and until the
+// banner is destroyed.
+TEST_F(AnalyticsClientsTest, GameAnalyticsFollowsABannersEarningsBesideItsListener) {
+    auto clock = std::make_shared<ManualClock>();
+    AdMobSandbox admob("sandbox~app", {}, {clock, nullptr});
+    admob.Initialize([](const AdMobInitStatus&) {});
+    admob.WaitIdle();
+    GameAnalyticsClient ga(journal_, SecretText("game-key-value"), SecretText("secret-value"));
+    int listenerPaid = 0;
+    auto loadBanner = [&](std::shared_ptr<AdMobBannerView> banner) {
+        AdMobBannerListener listener;
+        listener.onAdPaid = [&](const AdMobAdValue&) { ++listenerPaid; };
+        banner->SetListener(listener);
+        ga.SubscribeAdMobImpressions("unit-ban", *banner);
+        banner->LoadAd();
+        admob.WaitIdle();  // loaded and shown: one paid impression
+        return banner;
+    };
+    auto early =
+        loadBanner(admob.CreateBannerView("unit-ban", AdSize::Standard(), AdPosition::Bottom));
+    EXPECT_TRUE(Rows("gameanalytics").empty());  // not initialised yet
+    early->Destroy();
+    ga.Initialize();
+    auto banner =
+        loadBanner(admob.CreateBannerView("unit-ban", AdSize::Standard(), AdPosition::Bottom));
+    EXPECT_EQ(listenerPaid, 2);
+    EXPECT_EQ(Rows("gameanalytics"),
+              (Texts{R"(Impression:admob:banner {"adUnit":"unit-ban","format":"banner",)"
+                     R"("value":0.0004,"currency":"USD"})"}));
+    banner->Destroy();
 }
 
 TEST_F(AnalyticsClientsTest, AdRevenueReportsGoToTheirOwnService) {
