@@ -15,6 +15,8 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/Stage.h"
 #include "game/flow/Task.h"
+#include "game/services/TestReviewDialog.h"
+#include "sdk/review/review_sandbox.h"
 
 namespace app {
 
@@ -159,8 +161,22 @@ bool Autoplay::CloseTestAd() {
     return false;
 }
 
+bool Autoplay::AnswerReviewDialog() {
+    for (TestReviewDialog* dialog : world_.FindObjectsOfType<TestReviewDialog>()) {
+        if (!dialog->review || !dialog->review->IsDialogShowing()) continue;
+        const int w = engine::Screen::width(), h = engine::Screen::height();
+        // A happy player: five stars, then submit.
+        if (dialog->stars() < 5)
+            Tap(TestReviewDialog::StarRect(4, w, h).center(), "give five stars");
+        else
+            Tap(TestReviewDialog::SubmitRect(w, h).center(), "submit the review");
+        return true;
+    }
+    return false;
+}
+
 bool Autoplay::Act() {
-    if (CloseTestAd()) return true;
+    if (AnswerReviewDialog() || CloseTestAd()) return true;
     Stage* stage = LiveStage(world_);
     if (Task* task = stage ? stage->CurrentTask() : nullptr; task && task->Hint().busy)
         return false;

@@ -38,6 +38,8 @@ class Autoplay {
     bool Act();
     // True while a test ad is on screen: the bot closes it (after a rewarded countdown).
     bool CloseTestAd();
+    // True while the store's review dialog is open: the bot rates and submits.
+    bool AnswerReviewDialog();
     // The kind of test ad on screen ("app_open", "rewarded"...), empty when none is.
     std::string TestAdOnScreen() const;
     bool PressTopmostButton();

@@ -10,6 +10,26 @@ InputSystem::~InputSystem() {
     world_.RemoveHook(hook_);
 }
 
+int InputSystem::AddPressInterceptor(int layer, PressInterceptor interceptor) {
+    const int id = nextInterceptorId_++;
+    auto at = interceptors_.begin();
+    while (at != interceptors_.end() && at->layer >= layer) ++at;
+    interceptors_.insert(at, Interceptor{id, layer, std::move(interceptor)});
+    return id;
+}
+
+void InputSystem::RemovePressInterceptor(int id) {
+    std::erase_if(interceptors_, [id](const Interceptor& i) { return i.id == id; });
+}
+
+bool InputSystem::Intercepted(Vec2 screen) const {
+    // A copy: an interceptor may close its overlay, and with it remove itself.
+    const std::vector<Interceptor> asked = interceptors_;
+    for (const Interceptor& i : asked)
+        if (i.intercept && i.intercept(screen)) return true;
+    return false;
+}
+
 void InputSystem::BeginFrame() {
     // A press and release within one frame still shows as down and up in that frame, so a
     // quick tap is never lost. Held is the state at the end of the frame's events: false on
@@ -19,6 +39,7 @@ void InputSystem::BeginFrame() {
         position_ = e.position;
         switch (e.type) {
             case PointerEventType::Press:
+                if (!pressed_ && Intercepted(e.position)) break;
                 if (!pressed_) down_ = true;
                 pressed_ = true;
                 break;

@@ -38,6 +38,15 @@ class InputSystem : public WorldService {
     void SetOverUiTest(std::function<bool(Vec2)> test) { overUi_ = std::move(test); }
     bool IsOverUi(Vec2 screen) const { return overUi_ && overUi_(screen); }
 
+    // Something drawn over the whole game that takes a press before the game does (a
+    // full-screen ad, the store's dialog): it returns true for a press it keeps, and the game
+    // (UI included) never sees that press. Higher layers are asked first. Moves and releases
+    // always reach the game: a release after a kept press finds no finger down and does
+    // nothing, and a finger already down when an overlay opens can still lift.
+    using PressInterceptor = std::function<bool(Vec2 screen)>;
+    int AddPressInterceptor(int layer, PressInterceptor interceptor);
+    void RemovePressInterceptor(int id);
+
     // Called by the frame; public for tests that drive input without a world tick.
     void BeginFrame();
 
@@ -48,6 +57,13 @@ class InputSystem : public WorldService {
     bool down_ = false, held_ = false, up_ = false, pressed_ = false;
     Vec2 position_{};
     std::function<bool(Vec2)> overUi_;
+    struct Interceptor {
+        int id, layer;
+        PressInterceptor intercept;
+    };
+    std::vector<Interceptor> interceptors_;  // highest layer first
+    int nextInterceptorId_ = 1;
+    bool Intercepted(Vec2 screen) const;
 };
 
 // Game-facing pointer queries on the current world, named as game code expects.

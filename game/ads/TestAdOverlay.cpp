@@ -5,7 +5,6 @@
 
 #include "engine/device/device.h"
 #include "engine/input/input.h"
-#include "engine/ui/text_raster.h"
 
 using engine::Color;
 using engine::Rect;
@@ -44,10 +43,6 @@ const char* Title(sdk::AdKind kind) {
             return "Test interstitial";
     }
 }
-
-// Labels are few (a title per kind, a countdown per second); past this many the cache starts
-// again rather than grow with every ad unit a test invents.
-constexpr size_t kMaxLabels = 64;
 
 }  // namespace
 
@@ -102,31 +97,16 @@ bool TestAdOverlay::Tap(Vec2 point, int screenWidth, int screenHeight) {
     return false;
 }
 
-void TestAdOverlay::Update() {
-    if (!engine::Input::GetMouseButtonDown(0)) return;
-    const engine::Vec3 p = engine::Input::mousePosition();
-    Tap({p.x, p.y}, engine::Screen::width(), engine::Screen::height());
+void TestAdOverlay::OnEnable() {
+    interceptor_ = world().Service<engine::InputSystem>().AddPressInterceptor(
+        screenOrder(), [this](engine::Vec2 point) {
+            return Tap(point, engine::Screen::width(), engine::Screen::height());
+        });
 }
 
-void TestAdOverlay::DrawLabel(engine::DrawContext& context, const std::string& text, int pixelSize,
-                              Vec2 center, Color colour, bool bold) {
-    const std::string font = bold ? "fonts/DejaVuSans-Bold" : "fonts/DejaVuSans";
-    const std::string key = font + "|" + std::to_string(pixelSize) + "|" + text;
-    auto found = labels_.find(key);
-    if (found == labels_.end()) {
-        if (labels_.size() >= kMaxLabels) labels_.clear();
-        std::unique_ptr<engine::Sprite> sprite;
-        if (auto texture = engine::RasterizeTextLine(font, pixelSize, text)) {
-            const engine::PixelRect bounds = texture->bounds();
-            sprite = std::make_unique<engine::Sprite>(std::move(texture), bounds);
-        }
-        found = labels_.emplace(key, std::move(sprite)).first;  // null: no font, logged once
-    }
-    if (const engine::Sprite* sprite = found->second.get()) {
-        const Vec2 size{static_cast<float>(sprite->rect().width),
-                        static_cast<float>(sprite->rect().height)};
-        context.DrawQuad(sprite, center, size, 0, colour);
-    }
+void TestAdOverlay::OnDisable() {
+    world().Service<engine::InputSystem>().RemovePressInterceptor(interceptor_);
+    interceptor_ = 0;
 }
 
 void TestAdOverlay::DrawScreen(engine::DrawContext& context) {
@@ -145,8 +125,8 @@ void TestAdOverlay::DrawScreen(engine::DrawContext& context) {
             Fill(context,
                  {rect.x + inset, rect.y + inset, rect.width - 2 * inset, rect.height - 2 * inset},
                  {0.95f, 0.78f, 0.25f});
-            DrawLabel(context, Title(sdk::AdKind::Banner), static_cast<int>(rect.height * 0.4f),
-                      rect.center(), {0.15f, 0.15f, 0.2f}, true);
+            labels_.Draw(context, Title(sdk::AdKind::Banner), static_cast<int>(rect.height * 0.4f),
+                         rect.center(), {0.15f, 0.15f, 0.2f}, true);
         }
     }
 
@@ -159,12 +139,12 @@ void TestAdOverlay::DrawScreen(engine::DrawContext& context) {
     Fill(context, card, CardColour(ad.kind));
     const Color white{1, 1, 1};
     const int big = static_cast<int>(w * 0.075f), small = static_cast<int>(w * 0.035f);
-    DrawLabel(context, Title(ad.kind), big, {card.center().x, card.y + card.height * 0.62f}, white,
-              true);
-    DrawLabel(context, ad.network + " \u00b7 " + ad.adUnit, small,
-              {card.center().x, card.y + card.height * 0.5f}, white);
-    DrawLabel(context, "Tap the card to visit the advertiser", small,
-              {card.center().x, card.y + card.height * 0.12f}, white);
+    labels_.Draw(context, Title(ad.kind), big, {card.center().x, card.y + card.height * 0.62f},
+                 white, true);
+    labels_.Draw(context, ad.network + " \u00b7 " + ad.adUnit, small,
+                 {card.center().x, card.y + card.height * 0.5f}, white);
+    labels_.Draw(context, "Tap the card to visit the advertiser", small,
+                 {card.center().x, card.y + card.height * 0.12f}, white);
 
     const double left = surface->RewardSecondsLeft();
     if (ad.kind == sdk::AdKind::Rewarded && ad.rewardSeconds > 0) {
@@ -175,8 +155,8 @@ void TestAdOverlay::DrawScreen(engine::DrawContext& context) {
         const std::string countdown =
             left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
                      : "Reward earned: close the ad";
-        DrawLabel(context, countdown, small, {card.center().x, card.y + card.height * 0.36f}, white,
-                  true);
+        labels_.Draw(context, countdown, small, {card.center().x, card.y + card.height * 0.36f},
+                     white, true);
     }
 
     // The close button is dimmed while closing would still forfeit the reward.

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/render/sprite.h"
-
 #include "engine/render/screen_drawable.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/screen_labels.h"
 #include "sdk/ads/test_ad_surface.h"
 
 // Draws the sandbox networks' test ads over the game: the full-screen ad that is on screen
@@ -21,7 +18,9 @@ class TestAdOverlay : public engine::ScreenDrawable {
     std::vector<sdk::TestAdSurface*> surfaces;
 
     int screenOrder() const override { return 10000; }
-    void Update() override;
+    // Presses reach the overlay before the game, as a phone's ad or store screen takes them.
+    void OnEnable() override;
+    void OnDisable() override;
     void DrawScreen(engine::DrawContext& context) override;
 
     // Where things go on a screen of the given size (pixels from the bottom left).
@@ -38,9 +37,6 @@ class TestAdOverlay : public engine::ScreenDrawable {
 
   private:
     sdk::TestAdSurface* SurfaceShowing() const;
-    // One line of text centred on a screen point; lines are rasterised once and kept.
-    void DrawLabel(engine::DrawContext& context, const std::string& text, int pixelSize,
-                   engine::Vec2 center, engine::Color colour, bool bold = false);
-
-    std::map<std::string, std::unique_ptr<engine::Sprite>> labels_;
+    engine::ScreenLabels labels_;
+    int interceptor_ = 0;
 };

@@ -31,6 +31,7 @@
 #include "game/services/AdsCalls.h"
 #include "game/services/AppInfo.h"
 #include "game/services/ServiceHooks.h"
+#include "game/services/TestReviewDialog.h"
 #include "game/services/VendorServices.h"
 #include "sdk/core/main_thread_queue.h"
 
@@ -55,6 +56,9 @@ void ServiceManager::Awake() {
     Analytics::UseServices(
         {services.firebase.get(), services.appMetrica.get(), services.gameAnalytics.get()});
     googleReview = services.review.get();
+    // The sandbox store's review dialog is drawn by the game, over everything else.
+    if (!gameObject().GetComponent<TestReviewDialog>())
+        gameObject().AddComponent<TestReviewDialog>()->review = services.review.get();
     gameSettings = &GameSettings::Instance();
     // The remote ad delay: fetched once Firebase is ready, handed to the ad orchestrator.
     if (!gameConfigurationManager.Get())

@@ -85,6 +85,45 @@ TEST_F(UiEvents, AQuickTapWithinOneFrameClicksOnce) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
 }
 
+// An overlay over the whole game (a full-screen ad, the store's dialog) takes presses first:
+// the highest layer that wants a press keeps it from the UI and from the game's pointer, its
+// release then does nothing, and a finger that was down before the overlay opened still lifts.
+TEST_F(UiEvents, AnOverlayThatKeepsAPressHidesItFromTheUiAndTheGame) {
+    std::vector<std::string> asked;
+    bool adOpen = true;
+    const int ad = input().AddPressInterceptor(10, [&](Vec2) {
+        asked.push_back("ad");
+        return adOpen;
+    });
+    const int dialog = input().AddPressInterceptor(20, [&](Vec2) {
+        asked.push_back("dialog");
+        return false;
+    });
+    Press(kCentre);
+    EXPECT_FALSE(input().down());
+    EXPECT_FALSE(input().pressed());
+    Release(kCentre);
+    EXPECT_FALSE(input().up());
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(asked, (std::vector<std::string>{"dialog", "ad"}));
+
+    adOpen = false;  // the ad closed: presses reach the game again
+    Press(kCentre);
+    EXPECT_TRUE(input().down());
+    adOpen = true;  // an ad opens under the finger; lifting it still ends the press
+    Release(kCentre);
+    EXPECT_TRUE(input().up());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+
+    input().RemovePressInterceptor(ad);
+    input().RemovePressInterceptor(dialog);
+    asked.clear();
+    Press(kCentre);
+    Release(kCentre);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST_F(UiEvents, AGroupThatDoesNotBlockRaycastsLetsThePointerThrough) {
     // Over the button, with the group blocking: the game must leave this touch alone.
     Press(kCentre);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "tests/game/ads/AdsTestRig.h"
 
 namespace {
@@ -44,7 +46,14 @@ TEST_F(TestAdOverlayTest, TheCloseButtonEndsTheAdAndAnEarlyCloseForfeitsTheRewar
     manager->ShowRewardedVideo([&] { ++rewards; });
     Frame();
     Run(5);
-    overlay->Tap(CloseButton(), kW, kH);
+    // Closed through the game's pointer path this time: the ad takes the press, so whatever
+    // lies under the close button (the settings gear) is not pressed too.
+    auto& input = world().Service<engine::InputSystem>();
+    input.Press(
+        TestAdOverlay::CloseButtonRect(engine::Screen::width(), engine::Screen::height()).center());
+    Frame();
+    EXPECT_FALSE(input.down());
+    EXPECT_FALSE(max->testAds().Showing());
     Run(1);
     EXPECT_EQ(rewards, 1);
 }
