@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "sdk/core/sandbox_flags.h"
+
 namespace app {
 namespace {
 
@@ -28,7 +30,8 @@ std::string UsageText() {
            "  --data-dir DIR           where preferences and other player files go\n"
            "  --device phone|tablet|WxH  screen size (default 1080x1920)\n"
            "  --memory MB              pretend the device has this much memory\n"
-           "  --offline                pretend there is no network\n"
+           "  --offline                pretend there is no network (ads and remote config fail)\n"
+           "  --ad-fill always|never|R the test ad networks' fill (R: a rate from 0 to 1)\n"
            "  --input FILE             scripted pointer input (see engine/input/scripted_input.h)\n"
            "  --log                    print the log to standard output\n"
            "  --assets DIR             search DIR for assets first\n"
@@ -91,7 +94,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.memoryMB = static_cast<int>(n);
         } else if (arg == "--offline")
             o.offline = true;
-        else if (arg == "--input") {
+        else if (arg == "--ad-fill") {
+            std::string fill;
+            if (!value(fill)) return std::nullopt;
+            if (!sdk::SandboxFlags::IsFill(fill)) {
+                error = "--ad-fill: '" + fill + "' is not always, never or a rate from 0 to 1";
+                return std::nullopt;
+            }
+            o.adFill = fill;
+        } else if (arg == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
         } else if (arg == "--log")
             o.log = true;

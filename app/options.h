@@ -15,6 +15,7 @@ struct Options {
     std::string device;     // phone | tablet | WxH
     int memoryMB = -1;
     bool offline = false;
+    std::string adFill;  // empty: the sandbox file's fill
     std::string inputFile;
     bool log = false;
     std::string assetsDir;  // extra asset root searched first

@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "sdk/core/sandbox_flags.h"
 
 namespace app {
 
@@ -70,6 +71,11 @@ void Runner::ConfigureDevice() {
     if (options_.memoryMB > 0) profile.totalMemoryMB = options_.memoryMB;
     if (options_.offline) profile.reachability = engine::Reachability::NotReachable;
     engine::Device::SetProfile(profile);
+    // The vendor stand-ins read these when they are made, in the splash scene.
+    sdk::SandboxFlags flags;
+    if (!options_.adFill.empty()) flags.adFill = options_.adFill;
+    flags.offline = options_.offline;
+    sdk::SetSandboxFlags(std::move(flags));
 }
 
 void Runner::StartFirstScene() {

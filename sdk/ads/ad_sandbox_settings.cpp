@@ -1,5 +1,8 @@
 #include "sdk/ads/ad_sandbox_settings.h"
 
+#include <charconv>
+
+#include "engine/core/log.h"
 #include "sdk/core/data_file.h"
 #include "sdk/core/json_fields.h"
 
@@ -113,8 +116,38 @@ AdSandboxSettings AdSandboxSettings::FromJson(const json& section, const std::st
 
 AdSandboxSettings AdSandboxSettings::LoadFromDataFolder(std::string_view network) {
     auto section = ReadDataFileSection(kAdsSandboxFileName, network);
-    if (!section) return {};
-    return FromJson(*section, std::string(network), DataFile(kAdsSandboxFileName).string());
+    AdSandboxSettings settings =
+        section ? FromJson(*section, std::string(network), DataFile(kAdsSandboxFileName).string())
+                : AdSandboxSettings{};
+    ApplyFlags(settings, network, GetSandboxFlags());
+    return settings;
+}
+
+void AdSandboxSettings::ApplyFlags(AdSandboxSettings& settings, std::string_view network,
+                                   const SandboxFlags& flags) {
+    if (flags.offline) {
+        // What each network answers without a connection.
+        settings.fill = FillMode::Never;
+        settings.noFill = network == "max" ? AdError{-1009, "No network connection"}
+                                           : AdError{2, "Network error"};
+        return;
+    }
+    if (!flags.adFill) return;
+    const std::string& fill = *flags.adFill;
+    double rate = -1;
+    if (fill == "always") {
+        settings.fill = FillMode::Always;
+    } else if (fill == "never") {
+        settings.fill = FillMode::Never;
+    } else if (SandboxFlags::IsFill(fill) &&
+               std::from_chars(fill.data(), fill.data() + fill.size(), rate).ec == std::errc()) {
+        settings.fill = FillMode::Rate;
+        settings.fillRate = rate;
+    } else {
+        engine::Log::Warning("--ad-fill: '" + fill +
+                             "' is not always, never or a rate from 0 to "
+                             "1; the sandbox file's fill stays");
+    }
 }
 
 }  // namespace sdk

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sdk/ads/ad_types.h"
+#include "sdk/core/sandbox_flags.h"
 
 namespace sdk {
 
@@ -56,7 +57,11 @@ struct AdSandboxSettings {
                                       const std::string& file);
     // The `network` object ("max" or "admob") of <data folder>/ads_sandbox.json, or the
     // defaults when the file or the object is missing.
+    // The run's command-line flags then apply over the file.
     static AdSandboxSettings LoadFromDataFolder(std::string_view network);
+    // --offline: nothing fills, with the network's own network error; --ad-fill: the fill.
+    static void ApplyFlags(AdSandboxSettings& settings, std::string_view network,
+                           const SandboxFlags& flags);
 };
 
 }  // namespace sdk

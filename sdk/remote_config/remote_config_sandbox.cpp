@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "sdk/core/data_file.h"
 #include "sdk/core/json_fields.h"
+#include "sdk/core/sandbox_flags.h"
 #include "sdk/core/sdk_thread.h"
 
 namespace sdk {
@@ -108,6 +109,10 @@ std::optional<RemoteConfigServer> RemoteConfigSandbox::Shared::CurrentServer() c
     {
         std::lock_guard lock(mutex);
         if (server) return server;
+    }
+    if (GetSandboxFlags().offline) {
+        engine::Log::Info("Offline: the remote config fetch fails");
+        return std::nullopt;
     }
     const std::string file = DataFile(kRemoteConfigFileName).string();
     json document;

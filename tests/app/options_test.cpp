@@ -26,6 +26,8 @@ TEST(Options, ReadsEveryFlag) {
                     "--memory",
                     "3072",
                     "--offline",
+                    "--ad-fill",
+                    "0.25",
                     "--input",
                     "in.txt",
                     "--log",
@@ -47,6 +49,7 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_EQ(o->device, "tablet");
     EXPECT_EQ(o->memoryMB, 3072);
     EXPECT_TRUE(o->offline);
+    EXPECT_EQ(o->adFill, "0.25");
     EXPECT_EQ(o->screenshotAt, (std::vector<double>{1, 2.5}));
     EXPECT_EQ(o->stopAfterStages, 3);
 }
@@ -59,6 +62,8 @@ TEST(Options, RefusesBadValues) {
         {{"--screenshot-every", "0"}, "not a positive number"},
         {{"--screenshot-at", "1,x"}, "'x' is not a time"},
         {{"--memory", "0"}, "expected megabytes"},
+        {{"--ad-fill", "1.5"}, "'1.5' is not always, never or a rate"},
+        {{"--ad-fill", "sometimes"}, "'sometimes' is not always"},
         {{"--fly"}, "unknown option '--fly'"},
     };
     for (const auto& [args, expected] : cases) {

@@ -97,5 +97,49 @@ TEST(AdSandboxSettingsTest, MistakesAreReportedOneByOneAndKeepTheirDefaults) {
         EXPECT_NE(line.text.find("ads_sandbox.json"), std::string::npos) << line.text;
 }
 
+// The command line has the last word over the file: --offline fails every load with the
+// network's own network error, --ad-fill sets the fill and leaves the rest of the file alone.
+TEST(AdSandboxSettingsTest, RunFlagsApplyOverTheFile) {
+    struct Case {
+        const char* name;
+        SandboxFlags flags;
+        const char* network;
+        FillMode fill;
+        double rate;
+        int noFillCode;
+    };
+    const Case cases[] = {
+        {"no flags", {}, "max", FillMode::Rate, 0.5, 204},
+        {"offline max", {std::nullopt, true}, "max", FillMode::Never, 0.5, -1009},
+        {"offline admob", {std::nullopt, true}, "admob", FillMode::Never, 0.5, 2},
+        {"offline wins over a fill", {"always", true}, "admob", FillMode::Never, 0.5, 2},
+        {"always", {"always", false}, "max", FillMode::Always, 0.5, 204},
+        {"never", {"never", false}, "admob", FillMode::Never, 0.5, 204},
+        {"a rate", {"0.125", false}, "max", FillMode::Rate, 0.125, 204},
+        {"nonsense is ignored", {"lots", false}, "max", FillMode::Rate, 0.5, 204},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        AdSandboxSettings s;
+        s.fill = FillMode::Rate;
+        s.fillRate = 0.5;
+        s.loadLatencyMs = 300;
+        AdSandboxSettings::ApplyFlags(s, c.network, c.flags);
+        EXPECT_EQ(s.fill, c.fill);
+        if (c.fill == FillMode::Rate) {
+            EXPECT_DOUBLE_EQ(s.fillRate, c.rate);
+        }
+        EXPECT_EQ(s.noFill.code, c.noFillCode);
+        EXPECT_EQ(s.loadLatencyMs, 300);
+        EXPECT_EQ(log.Contains("--ad-fill: 'lots'"), std::string(c.name) == "nonsense is ignored");
+    }
+    EXPECT_TRUE(SandboxFlags::IsFill("0"));
+    EXPECT_TRUE(SandboxFlags::IsFill("1"));
+    EXPECT_FALSE(SandboxFlags::IsFill("1.01"));
+    EXPECT_FALSE(SandboxFlags::IsFill("0.5x"));
+    EXPECT_FALSE(SandboxFlags::IsFill(""));
+}
+
 }  // namespace
 }  // namespace sdk

@@ -1,0 +1,26 @@
+#include "sdk/core/sandbox_flags.h"
+
+#include <charconv>
+
+namespace sdk {
+
+namespace {
+SandboxFlags g_flags;
+}
+
+bool SandboxFlags::IsFill(std::string_view fill) {
+    if (fill == "always" || fill == "never") return true;
+    double rate = -1;
+    const auto [end, error] = std::from_chars(fill.data(), fill.data() + fill.size(), rate);
+    return error == std::errc() && end == fill.data() + fill.size() && rate >= 0 && rate <= 1;
+}
+
+void SetSandboxFlags(SandboxFlags flags) {
+    g_flags = std::move(flags);
+}
+
+const SandboxFlags& GetSandboxFlags() {
+    return g_flags;
+}
+
+}  // namespace sdk
