@@ -89,7 +89,7 @@ void Stage::UpdateOverlayCamera(engine::Camera* camera) {
 }
 
 void Stage::ShowIntAd(float delayTime) {
-    engine::Tweens::DelayedCall(this, delayTime, [] { ServiceHooks::ShowInterstitial(); });
+    engine::Tweens::DelayedCall(this, delayTime, [] { ServiceHooks::ShowInterstitialWithCover(); });
 }
 
 Task* Stage::CurrentTask() const {

@@ -8,6 +8,9 @@
 struct ServiceHooks {
     // Asks for an interstitial; the orchestrator's pacing decides whether one shows.
     static inline std::function<void()> showInterstitial;
+    // The same through the app services: when an ad is available, a cover first, the ad a
+    // second later (scene-bound requests at a stage's end).
+    static inline std::function<void()> showInterstitialWithCover;
     // Asks for the bottom banner (each stage asks as it starts to load).
     static inline std::function<void()> showBanner;
     // Turns the periodic internet check on for the rest of the run.
@@ -21,6 +24,9 @@ struct ServiceHooks {
     }
     static void ShowInterstitial() {
         if (showInterstitial) showInterstitial();
+    }
+    static void ShowInterstitialWithCover() {
+        if (showInterstitialWithCover) showInterstitialWithCover();
     }
     static void ShowBanner() {
         if (showBanner) showBanner();

@@ -113,6 +113,9 @@ void ServiceManager::InstallHooks() {
         VendorServices::FollowGameTime(world().clock().unscaledTime);
         sdk::MainThreadQueue::Shared().RunPending();
     });
+    ServiceHooks::showInterstitialWithCover = [] {
+        if (instance) instance->ShowInterstitial();
+    };
     ServiceHooks::showSettingsPanel = [] {
         if (instance) instance->ShowSettingsPanle(true);
     };
@@ -134,6 +137,7 @@ void ServiceManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     ServiceHooks::showSettingsPanel = nullptr;
+    ServiceHooks::showInterstitialWithCover = nullptr;
     ServiceHooks::enableInternetCheck = nullptr;
     AdsServiceLinks::Reset();
 }

@@ -8,6 +8,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/prefs/prefs_store.h"
@@ -178,6 +179,29 @@ TEST_F(PlayLoopTest, AStageThatCannotBeLoadedIsLoggedAndNothingRuns) {
     EXPECT_EQ(CurrentStage(), nullptr);
     EXPECT_TRUE(log.Contains("Failed to load stage: stages/S0"));
     EXPECT_EQ(world_.Find("NoStageHere"), nullptr);
+}
+
+// A scene-bound interstitial at a stage's end goes through the app services (which put the
+// cover up first), after its delay in real time, and never straight to the ad orchestrator.
+TEST_F(PlayLoopTest, AStagesInterstitialGoesThroughTheServicesAfterItsDelay) {
+    assets_.Write("stages/S0.json", StageJson({"A"}));
+    assets_.Write("stages/S1.json", StageJson({"B"}));
+    std::vector<std::string> asked;
+    ServiceHooks::showInterstitial = [&] { asked.push_back("ads"); };
+    ServiceHooks::showInterstitialWithCover = [&] { asked.push_back("services"); };
+    StartGameplay();
+    Run(0.2);
+    Stage* stage = CurrentStage();
+    ASSERT_NE(stage, nullptr);
+    engine::Time::SetTimeScale(0);  // a paused game still gets its ad
+    stage->ShowIntAd(0.5f);
+    Run(0.4);
+    EXPECT_TRUE(asked.empty());
+    Run(0.2);
+    EXPECT_EQ(asked, (std::vector<std::string>{"services"}));
+    engine::Time::SetTimeScale(1);
+    ServiceHooks::showInterstitial = nullptr;
+    ServiceHooks::showInterstitialWithCover = nullptr;
 }
 
 TEST_F(PlayLoopTest, ADelayedNextTaskDoesNothingOnceItsStageIsGone) {
