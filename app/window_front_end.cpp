@@ -1,5 +1,6 @@
 #include "app/window_front_end.h"
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -75,6 +76,20 @@ bool WindowFrontEnd::Handle(const SDL_Event& event, engine::InputSystem& input) 
             return false;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            // On the desktop a minimised window is the app gone to the background.
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                engine::Application::SetPaused(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+                engine::Application::SetPaused(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine::Application::SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine::Application::SetPaused(false);
+            break;
+        case SDL_APP_LOWMEMORY:
+            engine::Device::RaiseLowMemory();
             break;
         case SDL_MOUSEBUTTONDOWN:
             // A press on the bars beside the game is not on the phone's screen.

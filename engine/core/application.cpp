@@ -1,11 +1,14 @@
 #include "engine/core/application.h"
 
+#include "engine/core/world.h"
+
 namespace engine {
 namespace {
 struct AppState {
     std::filesystem::path dataPath = ".";
     bool headless = true;
     bool quit = false;
+    bool paused = false;
     int exitCode = 0;
 };
 AppState& State() {
@@ -25,6 +28,15 @@ bool Application::isHeadless() {
 }
 void Application::SetHeadless(bool headless) {
     State().headless = headless;
+}
+
+void Application::SetPaused(bool paused) {
+    if (State().paused == paused) return;
+    State().paused = paused;
+    if (World* world = World::CurrentOrNull()) world->SendApplicationPause(paused);
+}
+bool Application::isPaused() {
+    return State().paused;
 }
 
 void Application::Quit(int exitCode) {

@@ -15,6 +15,11 @@ class Application {
     static bool isHeadless();
     static void SetHeadless(bool headless);
 
+    // The platform says the app went to the background (true) or came back (false); a change
+    // is sent to the current world's components. Repeats of the same state are ignored.
+    static void SetPaused(bool paused);
+    static bool isPaused();
+
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int exitCode();

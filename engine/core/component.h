@@ -43,6 +43,9 @@ class Component : public Object {
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The app went to the background (true: the player switched away or the screen locked)
+    // or came back to the foreground (false); sent to every active, enabled component.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     // Physics hooks, sent to every component on a collider's object.
     virtual void OnTriggerEnter2D(Collider2D&) {}

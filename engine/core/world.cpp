@@ -32,6 +32,15 @@ World* World::CurrentOrNull() {
     return g_current;
 }
 
+void World::SendApplicationPause(bool paused) {
+    // A copy: a handler may make or destroy objects (an ad shown on return, say).
+    const std::vector<Component*> components = components_;
+    for (Component* c : components) {
+        if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
+        if (c->enabled() && c->gameObject().activeInHierarchy()) c->OnApplicationPause(paused);
+    }
+}
+
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();

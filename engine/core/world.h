@@ -72,6 +72,9 @@ class World {
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // OnApplicationPause on every active, enabled component, in creation order.
+    void SendApplicationPause(bool paused);
+
     // Every live object, in creation order (entries of destroyed objects are skipped).
     std::vector<GameObject*> Objects() const;
     std::vector<GameObject*> RootObjects() const;

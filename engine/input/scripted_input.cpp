@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/application.h"
+#include "engine/device/device.h"
+
 namespace engine {
 
 bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName,
@@ -28,6 +31,15 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName
         }
         if (t < 0) return fail("times cannot be negative");
         if (!(in >> verb)) return fail("expected press, move, release, tap or drag");
+        if (verb == "pause" || verb == "resume" || verb == "low-memory") {
+            const Kind kind = verb == "pause"    ? Kind::Pause
+                              : verb == "resume" ? Kind::Resume
+                                                 : Kind::LowMemory;
+            events.push_back({t, {PointerEventType::Move, {}}, kind});
+            std::string extra;
+            if (in >> extra) return fail("unexpected '" + extra + "' after '" + verb + "'");
+            continue;
+        }
         float x, y;
         if (!(in >> x >> y)) return fail("expected x and y after '" + verb + "'");
         if (verb == "press") {
@@ -77,8 +89,21 @@ bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
 }
 
 void ScriptedInput::Feed(InputSystem& input, double now) {
-    while (next_ < events_.size() && events_[next_].time <= now + 1e-9)
-        input.Push(events_[next_++].event);
+    while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
+        const Timed& e = events_[next_++];
+        switch (e.kind) {
+            case Kind::Pointer:
+                input.Push(e.event);
+                break;
+            case Kind::Pause:
+            case Kind::Resume:
+                Application::SetPaused(e.kind == Kind::Pause);
+                break;
+            case Kind::LowMemory:
+                Device::RaiseLowMemory();
+                break;
+        }
+    }
 }
 
 }  // namespace engine

@@ -15,18 +15,25 @@ namespace engine {
 //   0.70 release 560 900
 //   1.00 tap 540 960                       (press, then release 0.05 s later)
 //   2.00 drag 200 900 800 900 0.5          (press, moves every 1/60 s, release at the end)
+// and what the phone itself does to the app:
+//   3.00 pause                              (the player switches away)
+//   5.00 resume                             (and comes back)
+//   6.00 low-memory                         (the system runs short of memory)
 class ScriptedInput {
   public:
+    enum class Kind { Pointer, Pause, Resume, LowMemory };
     struct Timed {
         double time;
-        PointerEvent event;
+        PointerEvent event;  // for Kind::Pointer
+        Kind kind = Kind::Pointer;
     };
 
     // False, with error naming the line, when the text cannot be read.
     bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
     bool LoadFile(const std::string& path, std::string& error);
 
-    // Pushes every event due by `now` into the input system.
+    // Pushes every pointer event due by `now` into the input system and passes the app's
+    // pauses, resumes and memory warnings to the application and device layers.
     void Feed(InputSystem& input, double now);
     bool finished() const { return next_ >= events_.size(); }
     const std::vector<Timed>& events() const { return events_; }

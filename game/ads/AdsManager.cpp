@@ -178,8 +178,8 @@ void AdsManager::SetUpAdDelay(float seconds) {
 }
 
 void AdsManager::OnApplicationPause(bool pauseStatus) {
+    // The app-open adapter hears of the pause itself and offers its ad on the way back.
     Analytics::LogFirebase(pauseStatus ? "Session_end" : "Session_start");
-    if (appOpenAdController) appOpenAdController->OnApplicationPause(pauseStatus);
 }
 
 void AdsManager::OnLowMemory() {

@@ -70,7 +70,7 @@ class AdsManager : public engine::Component {
     long GetFreeMemory();
 
     // The app went to the background (true) or came back (false).
-    void OnApplicationPause(bool pauseStatus);
+    void OnApplicationPause(bool pauseStatus) override;
 
     // Memory is running out: drop every ad but the rewarded ones.
     void OnLowMemory();

@@ -28,7 +28,7 @@ class AppOpenAdController : public engine::Component {
     void DestroyAd();
 
     // The app went to the background (true) or came back (false).
-    void OnApplicationPause(bool pauseStatus);
+    void OnApplicationPause(bool pauseStatus) override;
 
     const char* TypeName() const override { return "AppOpenAdController"; }
 

@@ -74,9 +74,14 @@ for line in "Fetch completed successfully!" "ADconfigurationID : 45" "New Ad Del
   grep -qF "$line" "$work/third.txt" || { echo "remote delay: no '$line'"; cat "$work/third.txt"; exit 1; }
 done
 
-# The menu as a player who does not tap sees it, once the camera has zoomed in.
+# The menu as a player who does not tap sees it, once the camera has zoomed in. On the way the
+# player switches away from the game and back, which ends the session and starts a new one.
+printf '6.0 pause\n6.5 resume\n' > "$work/away.txt"
 "$game" --headless --seconds 12 --screenshot-at 11.5 --screenshot-dir "$work/shots" \
-  --data-dir "$work/player" > "$work/fourth.txt" 2>&1 || { cat "$work/fourth.txt"; exit 1; }
+  --input "$work/away.txt" --data-dir "$work/player" > "$work/fourth.txt" 2>&1 \
+  || { cat "$work/fourth.txt"; exit 1; }
+[ "$(events firebase | grep -E '^Session_(end|start)$' | tr '\n' ' ')" = "Session_end Session_start " ] \
+  || { echo "no session end and start around the pause"; events firebase | tail; exit 1; }
 shot="$work/shots/at_11.50s.png"
 python3 "$here/png_check.py" "$shot" 1080 1920 40
 python3 "$here/png_probe.py" "$shot" "play button@0.42,0.76=67,196,99" \

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/device/device.h"
+
 using namespace engine;
 
 TEST(ScriptedInput, DrivesTheSamePointerFlagsAsAFinger) {
@@ -45,6 +50,7 @@ TEST(ScriptedInput, BadLinesAreNamed) {
         {"1 drag 1 2 3 4", "f:1: expected drag x1 y1 x2 y2 seconds"},
         {"-1 tap 1 2", "f:1: times cannot be negative"},
         {"1 tap 1 2 3", "f:1: unexpected '3'"},
+        {"1 pause 5", "f:1: unexpected '5' after 'pause'"},
     };
     for (const auto& [text, expected] : cases) {
         ScriptedInput script;
@@ -52,4 +58,41 @@ TEST(ScriptedInput, BadLinesAreNamed) {
         EXPECT_FALSE(script.Parse(text, "f", error));
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+}
+
+// What the phone does to the app comes in the same script: a pause and a resume reach every
+// active, enabled component once each (repeats are not news), a memory warning reaches the
+// device's listeners.
+struct PauseListener : Component {
+    std::vector<std::string>* heard = nullptr;
+    void OnApplicationPause(bool paused) override {
+        heard->push_back(gameObject().name() + (paused ? " paused" : " resumed"));
+    }
+};
+
+TEST(ScriptedInput, ThePhonesPausesAndMemoryWarningsReachTheGame) {
+    World world;
+    std::vector<std::string> heard;
+    for (const char* name : {"Awake", "Asleep", "Switched off"}) {
+        auto* listener = world.CreateObject(name)->AddComponent<PauseListener>();
+        listener->heard = &heard;
+    }
+    world.Find("Asleep")->SetActive(false);
+    world.Find("Switched off")->GetComponent<PauseListener>()->SetEnabled(false);
+    int warnings = 0;
+    const int id = Device::AddLowMemoryListener([&] { ++warnings; });
+
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(
+        script.Parse("0.1 pause\n0.15 pause\n0.2 resume\n0.3 low-memory\n", "life.txt", error))
+        << error;
+    for (int frame = 0; frame < 40; ++frame) {
+        script.Feed(world.Service<InputSystem>(), world.clock().unscaledTime + 0.01);
+        world.Tick(0.01);
+    }
+    Device::RemoveLowMemoryListener(id);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Awake paused", "Awake resumed"}));
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(Application::isPaused());
 }

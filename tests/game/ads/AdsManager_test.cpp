@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
+
 #include "game/services/ServiceHooks.h"
 #include "tests/game/ads/AdsTestRig.h"
 
@@ -152,8 +154,9 @@ TEST_F(AdsRig, ThePlayLoopReachesTheAdsOnlyWhileTheManagerLives) {
 
 TEST_F(AdsRig, PauseAndResumeEndAndStartTheSession) {
     Start();
-    manager->OnApplicationPause(true);
-    manager->OnApplicationPause(false);
+    // The way the platform tells it: every component hears, the adapters included.
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
     const std::vector<std::string> sessions(firebaseEvents.end() - 2, firebaseEvents.end());
     EXPECT_EQ(sessions, (std::vector<std::string>{"Session_end", "Session_start"}));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
+
 #include "tests/game/ads/AdsTestRig.h"
 
 namespace {
@@ -28,8 +30,9 @@ TEST_F(AdsRig, AnAppOpenAdLoadedFourHoursAgoIsNotShown) {
 TEST_F(AdsRig, ComingBackToTheAppShowsAFreshAppOpenAdAndLoadsTheNext) {
     Start();
     ASSERT_TRUE(RunUntilTrue([&] { return manager->CanShowAppOpen(); }));
-    manager->OnApplicationPause(true);
-    manager->OnApplicationPause(false);
+    // The way the platform tells it: every component hears, the adapters included.
+    engine::Application::SetPaused(true);
+    engine::Application::SetPaused(false);
     Frame();
     auto showing = admob->testAds().Showing();
     ASSERT_TRUE(showing);
