@@ -40,6 +40,7 @@ int Device::ReadMeminfoMB(const std::string& path, const std::string& field) {
 
 DeviceProfile Device::FromSystem(const std::string& meminfoPath) {
     DeviceProfile p;
+    p.meminfoPath = meminfoPath;
     int total = ReadMeminfoMB(meminfoPath, "MemTotal");
     if (total > 0)
         p.totalMemoryMB = total;
@@ -77,11 +78,14 @@ void Device::SetProfile(const DeviceProfile& profile) {
     Current() = profile;
 }
 
-int Device::GetFreeMemoryMB() {
+int Device::GetFreeMemoryMB(std::string* error) {
     const DeviceProfile& p = Current();
     if (p.freeMemoryOverrideMB >= 0) return p.freeMemoryOverrideMB;
-    int available = ReadMeminfoMB("/proc/meminfo", "MemAvailable");
-    if (available < 0) return p.totalMemoryMB;
+    const int available = ReadMeminfoMB(p.meminfoPath, "MemAvailable");
+    if (available < 0) {
+        if (error) *error = p.meminfoPath + " gives no MemAvailable";
+        return -1;
+    }
     // A profile that claims less memory than the machine has caps what is free.
     if (p.totalMemoryMB > 0 && available > p.totalMemoryMB) return p.totalMemoryMB;
     return available;

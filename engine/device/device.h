@@ -13,8 +13,9 @@ enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
 struct DeviceProfile {
     int screenWidth = 1080;
     int screenHeight = 1920;
-    int totalMemoryMB = 0;          // 0: not known
-    int freeMemoryOverrideMB = -1;  // >= 0: report this instead of reading the system
+    int totalMemoryMB = 0;                      // 0: not known
+    int freeMemoryOverrideMB = -1;              // >= 0: report this instead of reading the system
+    std::string meminfoPath = "/proc/meminfo";  // where free memory is read from
     Reachability reachability = Reachability::ViaLocalArea;
     int qualityLevel = 2;  // 0 lowest
     std::string model = "desktop";
@@ -31,8 +32,9 @@ class Device {
     static void SetProfile(const DeviceProfile& profile);
 
     static int totalMemoryMB() { return Profile().totalMemoryMB; }
-    // Memory the system could give the game now, in MB.
-    static int GetFreeMemoryMB();
+    // Memory the system could give the game now, in MB; -1 when the system does not say, with
+    // the reason in `error` when given.
+    static int GetFreeMemoryMB(std::string* error = nullptr);
     static Reachability reachability() { return Profile().reachability; }
     static int qualityLevel() { return Profile().qualityLevel; }
     static void SetQualityLevel(int level) { Profile().qualityLevel = level; }

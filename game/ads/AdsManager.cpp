@@ -97,9 +97,10 @@ void AdsManager::Initialize() {
 }
 
 long AdsManager::GetFreeMemory() {
-    const int freeMB = engine::Device::GetFreeMemoryMB();
+    std::string error;
+    const int freeMB = engine::Device::GetFreeMemoryMB(&error);
     if (freeMB < 0) {
-        Log::Error("Error retrieving available memory: the system did not report it");
+        Log::Error("Error retrieving available memory: " + error);
         return -1;
     }
     return freeMB;

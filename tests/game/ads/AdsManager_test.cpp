@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 
 #include "game/services/ServiceHooks.h"
 #include "tests/game/ads/AdsTestRig.h"
@@ -115,9 +116,11 @@ struct FreeMemoryCase {
 
 class AdsFreeMemoryTest : public AdsRig, public ::testing::WithParamInterface<FreeMemoryCase> {};
 
-// Weak phones skip full-screen ads while 1 to 350 MB are free; 0 means "could not tell".
+// Weak phones skip full-screen ads while 1 to 350 MB are free; 0, or a system that does not
+// say (-1), leaves them be.
 TEST_P(AdsFreeMemoryTest, ALowEndDeviceSkipsInterstitialsWhenFreeMemoryIsShort) {
     SetMemory(3072, GetParam().freeMB);
+    engine::LogCapture log;
     Start();
     manager->SetUpAdDelay(0);
     ASSERT_TRUE(RunUntilTrue([&] { return admobController->IsInterstitialReady(); }));
@@ -128,11 +131,15 @@ TEST_P(AdsFreeMemoryTest, ALowEndDeviceSkipsInterstitialsWhenFreeMemoryIsShort) 
     manager->ShowInterstitial();
     Frame();
     EXPECT_EQ(admob->testAds().Showing().has_value(), GetParam().shows);
+    EXPECT_EQ(log.Contains("Error retrieving available memory: /nonexistent/meminfo gives no "
+                           "MemAvailable"),
+              GetParam().freeMB < 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Guard, AdsFreeMemoryTest,
                          ::testing::Values(FreeMemoryCase{350, false}, FreeMemoryCase{1, false},
-                                           FreeMemoryCase{351, true}, FreeMemoryCase{0, true}));
+                                           FreeMemoryCase{351, true}, FreeMemoryCase{0, true},
+                                           FreeMemoryCase{-1, true}));
 
 TEST_F(AdsRig, ThePlayLoopReachesTheAdsOnlyWhileTheManagerLives) {
     Start();

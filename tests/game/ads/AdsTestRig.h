@@ -58,10 +58,12 @@ class AdsRig : public ::testing::Test {
         AdsServiceLinks::Reset();
     }
 
+    // A free figure of -1: the system does not say.
     static void SetMemory(int totalMB, int freeMB) {
         engine::DeviceProfile profile;
         profile.totalMemoryMB = totalMB;
         profile.freeMemoryOverrideMB = freeMB;
+        if (freeMB < 0) profile.meminfoPath = "/nonexistent/meminfo";
         engine::Device::SetProfile(profile);
     }
 
