@@ -1,6 +1,7 @@
 #include "game/ads/FirebaseRemoteConfig.h"
 
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <map>
 
@@ -62,10 +63,13 @@ engine::Routine FirebaseRemoteConfig::WaitForFirebaseThenConfigure() {
 void FirebaseRemoteConfig::SetDefaultsThenFetch() {
     androidVersion = VersionNumber(appVersion_);
     iOSVersion = androidVersion;
+    // The version defaults are the version as a number ("1.5"; "1.0" reads as "1").
+    char version[32];
+    std::snprintf(version, sizeof version, "%g", androidVersion);
     std::map<std::string, std::string> defaults{
         {"ABTEST_ANDROID", "0"},
-        {"iOSVersion", appVersion_},
-        {"AndroidVersion", appVersion_},
+        {"iOSVersion", version},
+        {"AndroidVersion", version},
         {"AdDelay", "0"},
     };
     remoteConfig_->SetDefaults(std::move(defaults), [this, self = Id()] {
