@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/move_aside.h"
 
 namespace engine {
 
@@ -265,53 +266,6 @@ OpenResult TryOpen(const std::string& name, bool inMemory) {
     return result;
 }
 
-std::string UtcTimestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::array<char, 32> text{};
-    std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%S", &utc);
-    return text.data();
-}
-
-fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
-    fs::path result = file;
-    result += suffix;
-    return result;
-}
-
-bool Exists(const fs::path& file) {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(file, ignored));
-}
-
-// Renames `file` and its journal files to "<file>.corrupt-<timestamp>[-n]", keeping them for
-// whoever wants to look at what went wrong. Returns the new name of the main file.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-    const fs::path base = WithSuffix(WithSuffix(file, ".corrupt-"), UtcTimestamp());
-    fs::path target = base;
-    for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")); ++n)
-        target = WithSuffix(WithSuffix(base, "-"), std::to_string(n));
-    std::error_code ec;
-    fs::rename(file, target, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    for (std::string_view journal : {"-wal", "-shm"}) {
-        const fs::path from = WithSuffix(file, journal);
-        if (!Exists(from)) continue;
-        fs::rename(from, WithSuffix(target, journal), ec);
-        if (ec) {
-            // A leftover journal would be replayed into the new store; removing it is safer.
-            Log::Warning("Could not move " + from.string() + " aside (" + ec.message() +
-                         "); removing it");
-            fs::remove(from, ec);
-        }
-    }
-    return target;
-}
-
 std::unique_ptr<Connection> OpenMemoryConnection() {
     OpenResult result = TryOpen(":memory:", true);
     if (result.failure) {
@@ -360,12 +314,12 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
     if (!first.failure) return opened(first);
     first.connection.reset();  // the file must be closed before it can be moved
     const std::string reason = first.failure->reason;
-    if (!first.failure->fileIsUnusable || !Exists(file))
+    if (!first.failure->fileIsUnusable || !PathExists(file))
         return inMemory("Could not open preferences file " + name + " (" + reason +
                         "); the file was left as it is");
 
     std::string moveError;
-    std::optional<fs::path> movedTo = MoveAside(file, moveError);
+    std::optional<fs::path> movedTo = MoveFileAside(file, moveError);
     if (!movedTo)
         return inMemory("Preferences file " + name + " is unusable (" + reason +
                         ") and could not be moved aside (" + moveError + ")");

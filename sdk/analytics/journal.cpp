@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "engine/core/move_aside.h"
 #include "sdk/core/data_file.h"
 
 namespace sdk {
@@ -44,12 +45,15 @@ void Bind(sqlite3_stmt* statement, int index, std::string_view text) {
                       SQLITE_TRANSIENT);
 }
 
-// Opens and sets up a database; null (with `error`) when that fails.
-sqlite3* OpenDatabase(const std::string& name, bool inMemory, std::string& error) {
+// Opens and sets up a database; null (with `error`, and SQLite's code in `code`) when that
+// fails.
+sqlite3* OpenDatabase(const std::string& name, bool inMemory, std::string& error,
+                      int* code = nullptr) {
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "cannot open";
+        if (code) *code = db ? sqlite3_errcode(db) : SQLITE_CANTOPEN;
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -59,16 +63,24 @@ sqlite3* OpenDatabase(const std::string& name, bool inMemory, std::string& error
         if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
             error = sqlite3_errmsg(db);
+            if (code) *code = sqlite3_errcode(db);
             sqlite3_close_v2(db);
             return nullptr;
         }
     }
     if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db);
+        if (code) *code = sqlite3_errcode(db);
         sqlite3_close_v2(db);
         return nullptr;
     }
     return db;
+}
+
+// A file that is not a database, or a damaged one: moving it aside lets a fresh journal start.
+// Anything else (a locked file, a full disk) is left as it is.
+bool IsDamaged(int code) {
+    return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
 }
 
 }  // namespace
@@ -101,14 +113,28 @@ std::shared_ptr<Journal> Journal::OpenInMemory() {
 std::shared_ptr<Journal> Journal::Open(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::string error;
-    if (sqlite3* db = OpenDatabase(file.string(), false, error)) {
-        std::shared_ptr<Journal> journal(new Journal(db, file));
-        if (journal->Prepare()) return journal;
-        error = sqlite3_errmsg(db);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string error;
+        int code = SQLITE_OK;
+        if (sqlite3* db = OpenDatabase(file.string(), false, error, &code)) {
+            std::shared_ptr<Journal> journal(new Journal(db, file));
+            if (journal->Prepare()) return journal;
+            error = sqlite3_errmsg(db);
+            code = sqlite3_errcode(db);
+        }
+        std::string moveError;
+        if (attempt == 0 && IsDamaged(code) && engine::PathExists(file)) {
+            if (auto movedTo = engine::MoveFileAside(file, moveError)) {
+                engine::Log::Error(file.string() + ": damaged analytics journal (" + error +
+                                   "); moved it to " + movedTo->string() + " and started anew");
+                continue;
+            }
+            error += "; it could not be moved aside: " + moveError;
+        }
+        engine::Log::Error(file.string() + ": cannot be used as the analytics journal (" + error +
+                           "); events are kept in memory for this run");
+        break;
     }
-    engine::Log::Error(file.string() + ": cannot be used as the analytics journal (" + error +
-                       "); events are kept in memory for this run");
     return OpenInMemory();
 }
 

@@ -78,14 +78,35 @@ TEST(JournalTest, AnEventIsKeptEvenWhenTheProcessDiesRightAfterIt) {
     EXPECT_EQ(Journal::Open(data.File("analytics.db"))->Read("firebase").size(), 5u);
 }
 
-TEST(JournalTest, AFileThatIsNoDatabaseIsNamedAndTheJournalKeepsWorkingInMemory) {
+// A damaged journal is moved aside and a fresh one takes its place, so one bad file does not
+// cost every later run its events; the old file stays for a look.
+TEST(JournalTest, AFileThatIsNoDatabaseIsMovedAsideAndAFreshJournalStarts) {
     TempDataFolder data;
     data.Write("analytics.db", std::string(4096, 'x'));
     engine::LogCapture log;
     auto journal = Journal::OpenInDataFolder();
-    EXPECT_TRUE(log.ContainsLevel(engine::LogLevel::Error, data.File("analytics.db").string()))
+    EXPECT_TRUE(log.ContainsLevel(engine::LogLevel::Error, "damaged analytics journal"))
+        << log.Joined();
+    EXPECT_EQ(journal->file(), data.File("analytics.db"));
+    EXPECT_TRUE(journal->Append("appmetrica", "GameData", "\"x\""));
+    EXPECT_EQ(journal->Read().size(), 1u);
+    int asideFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.File("")))
+        asideFiles += entry.path().filename().string().starts_with("analytics.db.corrupt-");
+    EXPECT_EQ(asideFiles, 1);
+}
+
+// What cannot be opened for other reasons (here a folder in the journal's place) is left as
+// it is, and the run keeps its events in memory.
+TEST(JournalTest, AJournalThatCannotBeOpenedIsNamedAndTheRunKeepsItsEventsInMemory) {
+    TempDataFolder data;
+    std::filesystem::create_directories(data.File("analytics.db"));
+    engine::LogCapture log;
+    auto journal = Journal::OpenInDataFolder();
+    EXPECT_TRUE(log.ContainsLevel(engine::LogLevel::Error, "events are kept in memory"))
         << log.Joined();
     EXPECT_TRUE(journal->file().empty());
+    EXPECT_TRUE(std::filesystem::is_directory(data.File("analytics.db")));
     EXPECT_TRUE(journal->Append("appmetrica", "GameData", "\"x\""));
     EXPECT_EQ(journal->Read().size(), 1u);
 }
