@@ -77,6 +77,10 @@ sdk::TestAdSurface* TestAdOverlay::SurfaceShowing() const {
     return nullptr;
 }
 
+bool TestAdOverlay::TakePress(Vec2 point) {
+    return Tap(point, engine::Screen::width(), engine::Screen::height());
+}
+
 bool TestAdOverlay::Tap(Vec2 point, int screenWidth, int screenHeight) {
     if (sdk::TestAdSurface* surface = SurfaceShowing()) {
         if (CloseButtonRect(screenWidth, screenHeight).Contains(point))
@@ -95,18 +99,6 @@ bool TestAdOverlay::Tap(Vec2 point, int screenWidth, int screenHeight) {
         }
     }
     return false;
-}
-
-void TestAdOverlay::OnEnable() {
-    interceptor_ = world().Service<engine::InputSystem>().AddPressInterceptor(
-        screenOrder(), [this](engine::Vec2 point) {
-            return Tap(point, engine::Screen::width(), engine::Screen::height());
-        });
-}
-
-void TestAdOverlay::OnDisable() {
-    world().Service<engine::InputSystem>().RemovePressInterceptor(interceptor_);
-    interceptor_ = 0;
 }
 
 void TestAdOverlay::DrawScreen(engine::DrawContext& context) {

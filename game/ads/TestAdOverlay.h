@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/screen_drawable.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/screen_labels.h"
+#include "engine/ui/screen_overlay.h"
 #include "sdk/ads/test_ad_surface.h"
 
 // Draws the sandbox networks' test ads over the game: the full-screen ad that is on screen
@@ -13,14 +13,11 @@
 // banners they show. On a phone the networks draw their own ads and this is not created.
 //
 // Closing a rewarded ad while its countdown still runs forfeits the reward.
-class TestAdOverlay : public engine::ScreenDrawable {
+class TestAdOverlay : public engine::ScreenOverlay {
   public:
     std::vector<sdk::TestAdSurface*> surfaces;
 
     int screenOrder() const override { return 10000; }
-    // Presses reach the overlay before the game, as a phone's ad or store screen takes them.
-    void OnEnable() override;
-    void OnDisable() override;
     void DrawScreen(engine::DrawContext& context) override;
 
     // Where things go on a screen of the given size (pixels from the bottom left).
@@ -35,8 +32,10 @@ class TestAdOverlay : public engine::ScreenDrawable {
 
     const char* TypeName() const override { return "TestAdOverlay"; }
 
+  protected:
+    bool TakePress(engine::Vec2 point) override;
+
   private:
     sdk::TestAdSurface* SurfaceShowing() const;
     engine::ScreenLabels labels_;
-    int interceptor_ = 0;
 };

@@ -47,6 +47,10 @@ bool TestReviewDialog::Open() const {
     return review && review->IsDialogShowing();
 }
 
+bool TestReviewDialog::TakePress(Vec2 point) {
+    return Tap(point, engine::Screen::width(), engine::Screen::height());
+}
+
 bool TestReviewDialog::Tap(Vec2 point, int w, int h) {
     if (!Open()) return false;
     for (int star = 0; star < 5; ++star)
@@ -56,18 +60,6 @@ bool TestReviewDialog::Tap(Vec2 point, int w, int h) {
         review->Finish();
     }
     return true;
-}
-
-void TestReviewDialog::OnEnable() {
-    interceptor_ = world().Service<engine::InputSystem>().AddPressInterceptor(
-        screenOrder(), [this](engine::Vec2 point) {
-            return Tap(point, engine::Screen::width(), engine::Screen::height());
-        });
-}
-
-void TestReviewDialog::OnDisable() {
-    world().Service<engine::InputSystem>().RemovePressInterceptor(interceptor_);
-    interceptor_ = 0;
 }
 
 void TestReviewDialog::DrawScreen(engine::DrawContext& context) {

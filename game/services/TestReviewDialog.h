@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/render/screen_drawable.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/screen_labels.h"
+#include "engine/ui/screen_overlay.h"
 
 namespace sdk {
 class ReviewSandbox;
@@ -12,14 +12,11 @@ class ReviewSandbox;
 // card with five stars and the store's two answers. Either answer ends the flow; as in the
 // store, the game is never told which stars were given. On a phone the store draws its own
 // dialog and this is not created.
-class TestReviewDialog : public engine::ScreenDrawable {
+class TestReviewDialog : public engine::ScreenOverlay {
   public:
     sdk::ReviewSandbox* review = nullptr;
 
     int screenOrder() const override { return 10001; }  // over test ads, as the store's is
-    // Presses reach the overlay before the game, as a phone's ad or store screen takes them.
-    void OnEnable() override;
-    void OnDisable() override;
     void DrawScreen(engine::DrawContext& context) override;
 
     // Where things go on a screen of the given size (pixels from the bottom left).
@@ -35,10 +32,12 @@ class TestReviewDialog : public engine::ScreenDrawable {
 
     const char* TypeName() const override { return "TestReviewDialog"; }
 
+  protected:
+    bool TakePress(engine::Vec2 point) override;
+
   private:
     bool Open() const;
 
     int stars_ = 0;
     engine::ScreenLabels labels_;
-    int interceptor_ = 0;
 };
