@@ -33,11 +33,13 @@ World* World::CurrentOrNull() {
 }
 
 void World::SendApplicationPause(bool paused) {
-    // A copy: a handler may make or destroy objects (an ad shown on return, say).
-    const std::vector<Component*> components = components_;
-    for (Component* c : components) {
-        if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
-        if (c->enabled() && c->gameObject().activeInHierarchy()) c->OnApplicationPause(paused);
+    // By id: a handler may make or destroy objects (an ad shown on return, say).
+    std::vector<ObjectId> ids;
+    ids.reserve(components_.size());
+    for (Component* c : components_) ids.push_back(c->Id());
+    for (ObjectId id : ids) {
+        auto* c = static_cast<Component*>(Object::Find(id));
+        if (c && c->enabled() && c->gameObject().activeInHierarchy()) c->OnApplicationPause(paused);
     }
 }
 

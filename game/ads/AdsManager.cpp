@@ -4,6 +4,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/time.h"
 #include "engine/device/device.h"
 #include "engine/haptics/haptics.h"
@@ -21,16 +22,6 @@ namespace {
 
 float Now() {
     return engine::Time::time();
-}
-
-std::string NumberText(float value) {
-    std::string text = std::to_string(value);
-    // "4096.000000" reads as "4096", "2.500000" as "2.5".
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') text.pop_back();
-    }
-    return text;
 }
 
 }  // namespace
@@ -85,7 +76,7 @@ void AdsManager::Initialize() {
         engine::Haptics::SetEnabled(false);
         isLowEndDevice = true;
     }
-    Log::Info("Device Memory is: " + NumberText(deviceMemory) + " and Bool is " +
+    Log::Info("Device Memory is: " + engine::NumberText(deviceMemory) + " and Bool is " +
               (isLowEndDevice ? "True" : "False"));
 
     // MAX starts AdMob itself once it is ready; weak phones run AdMob alone.
@@ -175,7 +166,7 @@ bool AdsManager::CanShowAppOpen() {
 
 void AdsManager::SetUpAdDelay(float seconds) {
     adDelay = seconds;
-    Log::Info("New Ad Delay is" + NumberText(seconds));
+    Log::Info("New Ad Delay is" + engine::NumberText(seconds));
 }
 
 void AdsManager::OnApplicationPause(bool pauseStatus) {

@@ -1,12 +1,12 @@
 #include "game/ads/FirebaseRemoteConfig.h"
 
 #include <charconv>
-#include <cstdio>
 #include <ctime>
 #include <map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/world.h"
 #include "game/ads/GameConfigurationManager.h"
 #include "game/analytics/Analytics.h"
@@ -64,8 +64,7 @@ void FirebaseRemoteConfig::SetDefaultsThenFetch() {
     androidVersion = VersionNumber(appVersion_);
     iOSVersion = androidVersion;
     // The version defaults are the version as a number ("1.5"; "1.0" reads as "1").
-    char version[32];
-    std::snprintf(version, sizeof version, "%g", androidVersion);
+    const std::string version = engine::NumberText(androidVersion);
     std::map<std::string, std::string> defaults{
         {"ABTEST_ANDROID", "0"},
         {"iOSVersion", version},

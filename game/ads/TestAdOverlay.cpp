@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/device/device.h"
-#include "engine/input/input.h"
 
 using engine::Color;
 using engine::Rect;

@@ -1,9 +1,9 @@
 #include "game/consent/UmpManager.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/tween/tweens.h"
@@ -19,13 +19,6 @@ namespace {
 constexpr float kAdsSafetyDelay = 10;
 // How long a form that is still loading is waited for.
 constexpr float kFormWait = 5;
-
-// Seconds as a player reads them: "0", "0.5", "5.01".
-std::string SecondsText(float seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", seconds);
-    return text;
-}
 
 std::string Describe(const sdk::FormError& error) {
     return std::to_string(error.errorCode) + " " + error.message;
@@ -110,14 +103,15 @@ void UmpManager::ShowLoadedForm() {
 
 engine::Routine UmpManager::WaitForForm() {
     float timer = 0;
-    engine::Log::Info("Timer is being called " + SecondsText(timer));
+    engine::Log::Info("Timer is being called " + engine::NumberText(timer));
     // Game time, as the game's other waits: the form is asked for once the popup has given the
     // game its time back.
     while (!consentForm && timer < kFormWait) {
         co_await engine::NextFrame{};
         timer += engine::Time::deltaTime();
     }
-    engine::Log::Info("Timer is Done " + SecondsText(timer) + " and consent form is being called " +
+    engine::Log::Info("Timer is Done " + engine::NumberText(timer) +
+                      " and consent form is being called " +
                       (consentForm ? "(loaded form)" : "(no form)"));
     if (consentForm)
         ShowLoadedForm();

@@ -1,23 +1,17 @@
 #include "game/scratch/GameSettings.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 namespace {
-
-std::string Number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 
 // problem starts with the file's name.
 GameSettings Fallback(const std::string& problem) {
     engine::Log::Error("GameSettings: " + problem + "; using Percentage " +
-                       Number(GameSettings::kDefaultPercentage));
+                       engine::NumberText(GameSettings::kDefaultPercentage));
     return {};
 }
 
@@ -37,7 +31,7 @@ GameSettings GameSettings::Load(const std::string& resourceName) {
     engine::ApplyContext apply;
     engine::ApplyFields(type, &settings, json, apply);
     if (!(settings.Percentage >= 0 && settings.Percentage <= 1))
-        return Fallback(file + ": Percentage " + Number(settings.Percentage) +
+        return Fallback(file + ": Percentage " + engine::NumberText(settings.Percentage) +
                         " is not a share between 0 and 1");
     return settings;
 }

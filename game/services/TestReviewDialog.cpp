@@ -1,7 +1,6 @@
 #include "game/services/TestReviewDialog.h"
 
 #include "engine/device/device.h"
-#include "engine/input/input.h"
 #include "sdk/review/review_sandbox.h"
 
 using engine::Color;

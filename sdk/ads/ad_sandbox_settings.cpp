@@ -1,7 +1,5 @@
 #include "sdk/ads/ad_sandbox_settings.h"
 
-#include <charconv>
-
 #include "engine/core/log.h"
 #include "sdk/core/data_file.h"
 #include "sdk/core/json_fields.h"
@@ -134,15 +132,13 @@ void AdSandboxSettings::ApplyFlags(AdSandboxSettings& settings, std::string_view
     }
     if (!flags.adFill) return;
     const std::string& fill = *flags.adFill;
-    double rate = -1;
     if (fill == "always") {
         settings.fill = FillMode::Always;
     } else if (fill == "never") {
         settings.fill = FillMode::Never;
-    } else if (SandboxFlags::IsFill(fill) &&
-               std::from_chars(fill.data(), fill.data() + fill.size(), rate).ec == std::errc()) {
+    } else if (const auto rate = SandboxFlags::ParseRate(fill)) {
         settings.fill = FillMode::Rate;
-        settings.fillRate = rate;
+        settings.fillRate = *rate;
     } else {
         engine::Log::Warning("--ad-fill: '" + fill +
                              "' is not always, never or a rate from 0 to "

@@ -9,10 +9,15 @@ SandboxFlags g_flags;
 }
 
 bool SandboxFlags::IsFill(std::string_view fill) {
-    if (fill == "always" || fill == "never") return true;
+    return fill == "always" || fill == "never" || ParseRate(fill);
+}
+
+std::optional<double> SandboxFlags::ParseRate(std::string_view fill) {
     double rate = -1;
     const auto [end, error] = std::from_chars(fill.data(), fill.data() + fill.size(), rate);
-    return error == std::errc() && end == fill.data() + fill.size() && rate >= 0 && rate <= 1;
+    if (error != std::errc() || end != fill.data() + fill.size() || rate < 0 || rate > 1)
+        return std::nullopt;
+    return rate;
 }
 
 void SetSandboxFlags(SandboxFlags flags) {

@@ -17,6 +17,8 @@ struct SandboxFlags {
 
     // False when `fill` is none of the accepted forms.
     static bool IsFill(std::string_view fill);
+    // The rate of a fill given as a number from 0 to 1; nothing for anything else.
+    static std::optional<double> ParseRate(std::string_view fill);
 };
 
 void SetSandboxFlags(SandboxFlags flags);
