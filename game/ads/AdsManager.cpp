@@ -13,7 +13,7 @@
 #include "game/ads/GoogleAdMobController.h"
 #include "game/ads/ThreadDispatcher.h"
 #include "game/analytics/Analytics.h"
-#include "game/services/ServiceHooks.h"
+#include "game/base/ServiceHooks.h"
 #include "sdk/core/main_thread_queue.h"
 
 using engine::Log;

@@ -4,9 +4,8 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/AdEvents.h"
 #include "game/analytics/Analytics.h"
-#include "game/flow/PrefsKeys.h"
-#include "game/services/AdsCalls.h"
-#include "game/services/ServiceManager.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/ServiceHooks.h"
 #include "sdk/core/main_thread_queue.h"
 
 void FirebaseAnalyticsManager::Initialize() {
@@ -63,9 +62,7 @@ void FirebaseAnalyticsManager::OnInitialization(sdk::DependencyStatus status) {
                              sdk::DependencyStatusName(status));
     if (sdk::FirebaseAnalytics* service = Analytics::services().firebase)
         service->SetAnalyticsCollectionEnabled(true);
-    using Quillmoth::Core::ServiceManager;
-    if (ServiceManager::instance && ServiceManager::instance->PrivacyAccepted && AdsCalls::Exists())
-        AdsCalls::Initialize();
+    ServiceHooks::StartAdsIfPrivacyAccepted();
     if (engine::Prefs::GetInt(PrefsKeys::FirstOpenEvent, 0) == 0) {
         Analytics::LogFirebase(AdEventName(AdEvents::Launch_first_time));
         engine::Prefs::SetInt(PrefsKeys::FirstOpenEvent, 1);

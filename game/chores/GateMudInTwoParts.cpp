@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/tween/tweens.h"
 #include "game/analytics/Analytics.h"
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "game/flow/Stage.h"
 #include "game/tools/Tool.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/base/EventsManager.h"
 #include "game/chores/ScratchChore.h"
-#include "game/flow/EventsManager.h"
 
 namespace engine {
 class AudioSource;

@@ -2,7 +2,7 @@
 
 #include "engine/assets/field_codec.h"
 #include "engine/core/game_object.h"
-#include "game/services/VendorServices.h"
+#include "game/base/VendorServices.h"
 #include "sdk/consent/consent_sandbox.h"
 
 sdk::ConsentSandbox& ConsentDialog::Sdk() {

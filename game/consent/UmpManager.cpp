@@ -7,10 +7,10 @@
 #include "engine/core/time.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/tween/tweens.h"
-#include "game/flow/PrefsKeys.h"
-#include "game/services/AdsCalls.h"
-#include "game/services/ServiceManager.h"
-#include "game/services/VendorServices.h"
+#include "game/base/AdsCalls.h"
+#include "game/base/PlayerPrefsManager.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/VendorServices.h"
 #include "sdk/consent/consent_sdk.h"
 
 namespace {
@@ -74,7 +74,7 @@ void UmpManager::LoadForm() {
                 return;
             }
             manager->consentForm = std::move(form);
-            if (Quillmoth::Core::ServiceManager::PrivacyPolicyStatus()) manager->ShowForm();
+            if (PlayerPrefsManager::PrivacyPolicyAccepted()) manager->ShowForm();
         });
 }
 

@@ -6,11 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tweens.h"
-#include "game/flow/Extensions.h"
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/base/Extensions.h"
+#include "game/base/PlayerPrefsManager.h"
+#include "game/base/ServiceHooks.h"
 #include "game/flow/Stage.h"
 #include "game/hud/UIManager.h"
-#include "game/services/ServiceHooks.h"
 
 namespace {
 constexpr int kGameplayScene = 2;

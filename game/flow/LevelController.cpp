@@ -2,9 +2,9 @@
 
 #include "engine/assets/field_codec.h"
 #include "engine/core/log.h"
+#include "game/base/PlayerPrefsManager.h"
+#include "game/base/ServiceHooks.h"
 #include "game/flow/Level.h"
-#include "game/flow/PlayerPrefsManager.h"
-#include "game/services/ServiceHooks.h"
 
 void LevelController::Start() {
     ServiceHooks::EnableInternetCheck();

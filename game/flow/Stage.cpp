@@ -4,12 +4,12 @@
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/tweens.h"
-#include "game/flow/Extensions.h"
+#include "game/base/Extensions.h"
+#include "game/base/PlayerPrefsManager.h"
+#include "game/base/ServiceHooks.h"
 #include "game/flow/Level.h"
-#include "game/flow/PlayerPrefsManager.h"
 #include "game/flow/Task.h"
 #include "game/hud/UIManager.h"
-#include "game/services/ServiceHooks.h"
 
 using engine::GameObject;
 

@@ -13,7 +13,7 @@
 #include "engine/tween/ease_codec.h"
 #include "engine/tween/tweens.h"
 #include "game/analytics/Analytics.h"
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "game/flow/Stage.h"
 #include "game/hud/ProgressBar.h"
 #include "game/hud/UIManager.h"

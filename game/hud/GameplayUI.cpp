@@ -11,9 +11,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/analytics/Analytics.h"
-#include "game/flow/Extensions.h"
+#include "game/base/Extensions.h"
+#include "game/base/ServiceHooks.h"
 #include "game/hud/UIManager.h"
-#include "game/services/ServiceHooks.h"
 
 namespace {
 constexpr int kGameplayScene = 2;

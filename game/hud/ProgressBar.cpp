@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
-#include "game/flow/Extensions.h"
+#include "game/base/Extensions.h"
 
 void ProgressBar::UpdateIcon(const engine::SpritePtr& icon) {
     if (icon) {

@@ -10,11 +10,11 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game/flow/EventsManager.h"
-#include "game/flow/Extensions.h"
-#include "game/flow/PrefsKeys.h"
+#include "game/base/EventsManager.h"
+#include "game/base/Extensions.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/ServiceHooks.h"
 #include "game/hud/ProgressBar.h"
-#include "game/services/ServiceHooks.h"
 
 namespace {
 constexpr int kGameplayScene = 2;

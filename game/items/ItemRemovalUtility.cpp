@@ -10,7 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "game/analytics/Analytics.h"
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/base/PlayerPrefsManager.h"
 
 using engine::AudioClipPtr;
 using engine::AudioSource;

@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
-#include "game/flow/Extensions.h"
+#include "game/base/Extensions.h"
 
 void RecipeShowcase::Start() {
     if (engine::GameObject* loop = poppingLoop.Get()) Extensions::PoppingLoop(&loop->transform());

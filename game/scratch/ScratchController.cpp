@@ -11,7 +11,7 @@
 #include "engine/render/sprite_tweens.h"
 #include "engine/scratch/scratch_surface.h"
 #include "engine/tween/tweens.h"
-#include "game/flow/Extensions.h"
+#include "game/base/Extensions.h"
 #include "game/flow/Task.h"
 #include "game/scratch/GameSettings.h"
 #include "game/scratch/HudProgress.h"

@@ -11,9 +11,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
-#include "game/flow/Extensions.h"
-#include "game/flow/PlayerPrefsManager.h"
-#include "game/services/AdsCalls.h"
+#include "game/base/AdsCalls.h"
+#include "game/base/Extensions.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "game/services/ServiceManager.h"
 
 namespace {

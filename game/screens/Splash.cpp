@@ -8,7 +8,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/services/AdsCalls.h"
+#include "game/base/AdsCalls.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "game/services/ServiceManager.h"
 
 namespace {
@@ -35,7 +36,7 @@ engine::Routine Splash::Sequence() {
     co_await engine::WaitForSeconds{1};
     engine::Device::SetQualityLevel(
         QualityLevelFor(engine::Device::totalMemoryMB(), engine::Device::qualityLevel()));
-    const bool newPlayer = !Quillmoth::Core::ServiceManager::PrivacyPolicyStatus();
+    const bool newPlayer = !PlayerPrefsManager::PrivacyPolicyAccepted();
     StartRoutine(FillBar(newPlayer ? kNewPlayerFill : kReturningPlayerFill));
     StartRoutine(AnimateCaption());
     co_await engine::WaitForSeconds{2};

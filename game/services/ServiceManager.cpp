@@ -23,30 +23,22 @@
 #include "game/analytics/Analytics.h"
 #include "game/analytics/AppmetricaAnalytics.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
+#include "game/base/AdsCalls.h"
+#include "game/base/PlayerPrefsManager.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/ServiceHooks.h"
+#include "game/base/VendorServices.h"
 #include "game/consent/UmpManager.h"
-#include "game/flow/PlayerPrefsManager.h"
-#include "game/flow/PrefsKeys.h"
 #include "game/hud/UIManager.h"
 #include "game/scratch/GameSettings.h"
-#include "game/services/AdsCalls.h"
 #include "game/services/AppInfo.h"
-#include "game/services/ServiceHooks.h"
 #include "game/services/TestReviewDialog.h"
-#include "game/services/VendorServices.h"
 #include "sdk/core/main_thread_queue.h"
 
 namespace Quillmoth::Core {
 
 namespace {
 constexpr int kFrameRate = 90;
-}
-
-bool ServiceManager::PrivacyPolicyStatus() {
-    return engine::Prefs::GetInt(PrefsKeys::AcceptPrivacy, 0) == 1;
-}
-
-void ServiceManager::SetPrivacyPolicyStatus(bool accepted) {
-    engine::Prefs::SetInt(PrefsKeys::AcceptPrivacy, accepted ? 1 : 0);
 }
 
 void ServiceManager::Awake() {
@@ -123,6 +115,9 @@ void ServiceManager::InstallHooks() {
     ServiceHooks::enableInternetCheck = [] {
         if (instance) instance->isDisplayNoInternet = true;
     };
+    ServiceHooks::startAdsIfPrivacyAccepted = [] {
+        if (instance && instance->PrivacyAccepted && AdsCalls::Exists()) AdsCalls::Initialize();
+    };
 }
 
 void ServiceManager::Start() {
@@ -139,12 +134,13 @@ void ServiceManager::OnDestroy() {
     ServiceHooks::showSettingsPanel = nullptr;
     ServiceHooks::showInterstitialWithCover = nullptr;
     ServiceHooks::enableInternetCheck = nullptr;
+    ServiceHooks::startAdsIfPrivacyAccepted = nullptr;
     AdsServiceLinks::Reset();
 }
 
 engine::Routine ServiceManager::StartUp() {
     co_await engine::WaitForSeconds{2};
-    PrivacyAccepted = PrivacyPolicyStatus();
+    PrivacyAccepted = PlayerPrefsManager::PrivacyPolicyAccepted();
     Analytics::Initialize();
     engine::Time::SetTargetFrameRate(kFrameRate);
     // Every launch starts in normal play, whatever the last run left.

@@ -48,9 +48,6 @@ class ServiceManager : public engine::Component {
     // own events are counted.
     engine::Ref<engine::GameObject> privacyPopup;
 
-    static bool PrivacyPolicyStatus();
-    static void SetPrivacyPolicyStatus(bool accepted);
-
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -5,7 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 
-#include "game/services/ServiceHooks.h"
+#include "game/base/ServiceHooks.h"
 #include "tests/game/ads/AdsTestRig.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/AppmetricaAnalytics.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
-#include "game/flow/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
 #include "sdk/analytics/app_metrica_client.h"
 #include "sdk/analytics/firebase_analytics_client.h"
 #include "sdk/analytics/game_analytics_client.h"

@@ -8,8 +8,8 @@
 #include "chore_fixture.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/Analytics.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "game/chores/GateMudInTwoParts.h"
-#include "game/flow/PlayerPrefsManager.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/Analytics.h"
-#include "game/consent/PrivacyStatus.h"
+#include "game/base/AdsCalls.h"
+#include "game/base/PrefsKeys.h"
 #include "game/consent/UmpManager.h"
-#include "game/flow/PrefsKeys.h"
-#include "game/services/AdsCalls.h"
+#include "game/screens/PrivacyStatus.h"
 #include "sdk/consent/consent_sandbox.h"
 #include "sdk/core/main_thread_queue.h"
 

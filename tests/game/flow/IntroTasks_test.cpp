@@ -10,9 +10,9 @@
 #include "engine/physics/collider2d.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/text.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "game/flow/BasicTask.h"
 #include "game/flow/InitiateSetup.h"
-#include "game/flow/PlayerPrefsManager.h"
 #include "game/flow/Stage.h"
 #include "game/flow/TypewriterEffect.h"
 

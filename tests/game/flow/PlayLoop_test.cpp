@@ -14,13 +14,13 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene_manager.h"
 #include "game/analytics/Analytics.h"
+#include "game/base/PlayerPrefsManager.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/ServiceHooks.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelController.h"
-#include "game/flow/PlayerPrefsManager.h"
-#include "game/flow/PrefsKeys.h"
 #include "game/flow/Stage.h"
 #include "game/flow/Task.h"
-#include "game/services/ServiceHooks.h"
 #include "support/temp_assets.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/Analytics.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "game/flow/CameraView.h"
-#include "game/flow/PlayerPrefsManager.h"
 #include "game/flow/Stage.h"
 
 namespace {

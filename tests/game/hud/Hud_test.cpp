@@ -12,7 +12,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/EventsManager.h"
+#include "game/base/EventsManager.h"
 #include "game/flow/Stage.h"
 #include "game/hud/GameplayUI.h"
 #include "game/hud/ProgressBar.h"

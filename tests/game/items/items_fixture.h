@@ -17,7 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/Analytics.h"
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/base/PlayerPrefsManager.h"
 
 namespace items_testing {
 

@@ -1,13 +1,13 @@
-#include "game/ads/ShowInterstitial.h"
+#include "game/hud/ShowInterstitial.h"
 
 #include "engine/tween/tweens.h"
-#include "game/ads/AdsManager.h"
 #include "game/analytics/Analytics.h"
+#include "game/base/ServiceHooks.h"
 #include "game/hud/UIManager.h"
 
 void ShowInterstitial::OnEnable() {
     if (showInterstitial) {
-        if (AdsManager::instance) AdsManager::instance->ShowInterstitial();
+        ServiceHooks::ShowInterstitial();
         RaiseAndReport();
         return;
     }

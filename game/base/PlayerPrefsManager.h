@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/flow/PrefsKeys.h"
+#include "game/base/PrefsKeys.h"
 
-// Where the player is: level, stage and clean-list mode. Holds no state of its own; every
+// Where the player is: level, stage and clean-list mode, and whether the privacy policy was
+// accepted. Holds no state of its own; every
 // getter and setter goes to the stored preferences, so what was last written is what the
 // next launch sees.
 class PlayerPrefsManager {
@@ -32,6 +33,10 @@ class PlayerPrefsManager {
     // once, so the mark survives even a crash or power cut right after it.
     static bool Level2CleanListExecuted();
     static void MarkLevel2CleanListExecuted();
+
+    // The player accepted the privacy policy (asked on every launch until then).
+    static bool PrivacyPolicyAccepted();
+    static void SetPrivacyPolicyAccepted(bool accepted);
 
     // Key of the chosen look for one kind of house part in one level, e.g.
     // SavedSpritesKey("FrontDoor", 0) == "SAVED_SPRITES_FrontDoor_0".

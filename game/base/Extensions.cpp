@@ -1,4 +1,4 @@
-#include "game/flow/Extensions.h"
+#include "game/base/Extensions.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

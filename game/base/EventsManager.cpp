@@ -1,4 +1,4 @@
-#include "game/flow/EventsManager.h"
+#include "game/base/EventsManager.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "game/ads/ShowInterstitial.h"
+#include "game/hud/ShowInterstitial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/services/VendorServices.h"
+#include "game/base/VendorServices.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "game/flow/SettingsState.h"
+#include "game/base/SettingsState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/consent/PrivacyStatus.h"
+#include "game/screens/PrivacyStatus.h"
 
 #include "engine/assets/field_codec.h"
 #include "engine/audio/audio_source.h"
@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "game/analytics/AdEvents.h"
 #include "game/analytics/Analytics.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "game/consent/UmpManager.h"
 #include "game/screens/MainMenu.h"
 #include "game/services/ServiceManager.h"
@@ -20,7 +21,7 @@ constexpr float kPauseAfter = 1.25f;
 }  // namespace
 
 void PrivacyStatus::OnEnable() {
-    if (ServiceManager::PrivacyPolicyStatus()) {
+    if (PlayerPrefsManager::PrivacyPolicyAccepted()) {
         HandOverToConsent();
         if (MainMenu* menu = mainMenu.Get()) menu->LoadGameplay();
         gameObject().SetActive(false);
@@ -33,12 +34,12 @@ void PrivacyStatus::OnEnable() {
         engine::Tweens::Scale(panel->transform(), 1, 1).SetEase(engine::Ease::OutBack);
     }
     engine::Tweens::DelayedCall(this, kPauseAfter, [] {
-        if (!ServiceManager::PrivacyPolicyStatus()) engine::Time::SetTimeScale(0);
+        if (!PlayerPrefsManager::PrivacyPolicyAccepted()) engine::Time::SetTimeScale(0);
     });
 }
 
 void PrivacyStatus::AcceptPolicy() {
-    ServiceManager::SetPrivacyPolicyStatus(true);
+    PlayerPrefsManager::SetPrivacyPolicyAccepted(true);
     engine::Time::SetTimeScale(1);
     playClickSound();
     Analytics::LogFirebase(AdEventName(AdEvents::Privacy_popup_closed));

@@ -1,13 +1,12 @@
-#include "game/services/AdsCalls.h"
-
+// The ad orchestrator's answers to the calls in game/base/AdsCalls.h, installed before the
+// game starts, so the folders below the ads reach the orchestrator without naming it.
 #include "game/ads/AdsManager.h"
-
-namespace AdsCalls {
+#include "game/base/AdsCalls.h"
 
 namespace {
 
 // The run's ad orchestrator, while it exists.
-class Orchestrator final : public Backend {
+class Orchestrator final : public AdsCalls::Backend {
   public:
     bool Exists() override { return AdsManager::instance != nullptr; }
     void Initialize() override {
@@ -33,42 +32,11 @@ class Orchestrator final : public Backend {
     }
 };
 
-Backend* override_ = nullptr;
-
-Backend& Current() {
+// Object libraries keep every object file, so this runs in every program that links the game.
+const bool installed = [] {
     static Orchestrator orchestrator;
-    return override_ ? *override_ : orchestrator;
-}
+    AdsCalls::UseOrchestrator(&orchestrator);
+    return true;
+}();
 
 }  // namespace
-
-void UseBackend(Backend* backend) {
-    override_ = backend;
-}
-
-bool Exists() {
-    return Current().Exists();
-}
-void Initialize() {
-    Current().Initialize();
-}
-bool IsInitialized() {
-    return Current().IsInitialized();
-}
-bool IsInterstitialAvailable() {
-    return Current().IsInterstitialAvailable();
-}
-void ShowInterstitial() {
-    Current().ShowInterstitial();
-}
-void ShowBanner() {
-    Current().ShowBanner();
-}
-bool CanShowAppOpen() {
-    return Current().CanShowAppOpen();
-}
-void ShowAppOpen() {
-    Current().ShowAppOpen();
-}
-
-}  // namespace AdsCalls

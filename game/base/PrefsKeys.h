@@ -21,7 +21,7 @@ inline constexpr std::string_view Rated = "Rated";
 // Read and written directly by the component that owns them.
 inline constexpr std::string_view ScrollPosition = "ScrollPosition";  // CleanListHandler
 inline constexpr std::string_view CurrentTaskId = "CURRENT_TASK_ID";  // Task, VehicleView
-inline constexpr std::string_view AcceptPrivacy = "AcceptPrivacy";    // ServiceManager
+inline constexpr std::string_view AcceptPrivacy = "AcceptPrivacy";    // PlayerPrefsManager
 inline constexpr std::string_view UmpManager = "UMP_MANAGER";         // UmpManager
 inline constexpr std::string_view FirstOpenEvent = "FirstOpenEvent";  // analytics
 

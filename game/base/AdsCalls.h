@@ -30,5 +30,7 @@ class Backend {
     virtual void ShowAppOpen() = 0;
 };
 void UseBackend(Backend* backend);
+// The ad orchestrator's own answers, installed by the ads folder at start-up.
+void UseOrchestrator(Backend* orchestrator);
 
 }  // namespace AdsCalls

@@ -1,4 +1,4 @@
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/base/PlayerPrefsManager.h"
 
 #include "engine/prefs/prefs_store.h"
 
@@ -23,6 +23,13 @@ bool PlayerPrefsManager::IsCleanListActive() {
 }
 void PlayerPrefsManager::SetIsCleanListActive(bool value) {
     WriteBool(PrefsKeys::IsCleanListActivated, value);
+}
+
+bool PlayerPrefsManager::PrivacyPolicyAccepted() {
+    return ReadBool(PrefsKeys::AcceptPrivacy, false);
+}
+void PlayerPrefsManager::SetPrivacyPolicyAccepted(bool accepted) {
+    WriteBool(PrefsKeys::AcceptPrivacy, accepted);
 }
 
 bool PlayerPrefsManager::ActivateCleanList() {

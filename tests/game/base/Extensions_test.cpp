@@ -1,4 +1,4 @@
-#include "game/flow/Extensions.h"
+#include "game/base/Extensions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "game/flow/SettingsState.h"
+#include "game/base/SettingsState.h"
 
 #include <optional>
 
-#include "game/flow/PlayerPrefsManager.h"
-#include "game/flow/PrefsKeys.h"
+#include "game/base/PlayerPrefsManager.h"
+#include "game/base/PrefsKeys.h"
 
 namespace {
 

@@ -16,6 +16,10 @@ struct ServiceHooks {
     // Turns the periodic internet check on for the rest of the run.
     static inline std::function<void()> enableInternetCheck;
 
+    // Once the analytics service is ready: starts the ad networks if the player had accepted
+    // the privacy policy when the services started.
+    static inline std::function<void()> startAdsIfPrivacyAccepted;
+
     // Opens the settings panel (the app services own it).
     static inline std::function<void()> showSettingsPanel;
 
@@ -33,5 +37,8 @@ struct ServiceHooks {
     }
     static void EnableInternetCheck() {
         if (enableInternetCheck) enableInternetCheck();
+    }
+    static void StartAdsIfPrivacyAccepted() {
+        if (startAdsIfPrivacyAccepted) startAdsIfPrivacyAccepted();
     }
 };

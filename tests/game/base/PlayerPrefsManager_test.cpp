@@ -1,4 +1,4 @@
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/base/PlayerPrefsManager.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/prefs/prefs_store.h"
-#include "game/flow/PrefsKeys.h"
-#include "game/flow/SettingsState.h"
+#include "game/base/PrefsKeys.h"
+#include "game/base/SettingsState.h"
 
 namespace {
 

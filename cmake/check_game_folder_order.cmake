@@ -1,0 +1,45 @@
+# Fails when a game folder includes a header from a folder above it in the game's folder order
+# (or from a folder the order does not name), so the folders keep one direction of dependency.
+#   cmake -DGAME_DIR=<dir> -DORDER=low,middle,high [-DPREFIX=game] -P check_game_folder_order.cmake
+if(NOT GAME_DIR OR NOT ORDER)
+  message(FATAL_ERROR "check_game_folder_order: pass -DGAME_DIR=<dir> and -DORDER=a,b,c")
+endif()
+if(NOT PREFIX)
+  set(PREFIX game)
+endif()
+get_filename_component(GAME_DIR ${GAME_DIR} ABSOLUTE)
+string(REPLACE "," ";" order "${ORDER}")
+
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${GAME_DIR} ${GAME_DIR}/*)
+set(faults "")
+foreach(folder IN LISTS folders)
+  if(NOT IS_DIRECTORY ${GAME_DIR}/${folder})
+    continue()
+  endif()
+  list(FIND order ${folder} rank)
+  if(rank EQUAL -1)
+    string(APPEND faults "\n  ${PREFIX}/${folder}/ is not in the folder order: add it to "
+                         "TIDYVALE_GAME_FOLDER_ORDER in game/CMakeLists.txt")
+    continue()
+  endif()
+  file(GLOB_RECURSE sources ${GAME_DIR}/${folder}/*.h ${GAME_DIR}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"${PREFIX}/[^/\"]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE ".*\"${PREFIX}/([^/\"]+)/.*" "\\1" target "${line}")
+      list(FIND order ${target} target_rank)
+      if(target_rank GREATER rank OR target_rank EQUAL -1)
+        file(RELATIVE_PATH name ${GAME_DIR} ${source})
+        string(STRIP "${line}" line)
+        string(APPEND faults "\n  ${PREFIX}/${name}: ${line}: ${PREFIX}/${target}/ is above "
+                             "${PREFIX}/${folder}/; move what both need down, or put an "
+                             "interface below and install it from above")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "game folders include upwards (order: ${ORDER}):${faults}")
+endif()
+message(STATUS "game folders follow the order ${ORDER}")
