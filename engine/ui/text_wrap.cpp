@@ -1,17 +1,10 @@
 #include "engine/ui/text_wrap.h"
 
+#include "engine/ui/utf8.h"
+
 namespace engine {
 
 namespace {
-
-// Length in bytes of the UTF-8 sequence starting with this byte.
-size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;  // a stray continuation byte stands alone
-}
 
 struct Wrapper {
     int maxWidth;
@@ -25,7 +18,7 @@ struct Wrapper {
         size_t i = 0;
         while (i < word.size()) {
             const size_t n =
-                std::min(SequenceLength(static_cast<unsigned char>(word[i])), word.size() - i);
+                std::min(Utf8SequenceLength(static_cast<unsigned char>(word[i])), word.size() - i);
             std::string candidate = line + std::string(word.substr(i, n));
             if (!line.empty() && !Fits(candidate)) {
                 lines.push_back(line);

@@ -131,11 +131,13 @@ void ScratchChore::ChangeTask(float delay) {
     engine::Tweens::DelayedCall(this, delay, [this] {
         NextCameraView();
         if (rules_.moveOn == Rules::MoveOn::ViewOnly) return;
-        if (_stage)
+        // The stage's last chore leaves the close-up and the sparkles to the stage ending.
+        const bool last = _stage && _stage->IsOnLastTask();
+        if (_stage && !last)
             if (engine::GameObject* sparkles = _stage->_sparkles.Get()) sparkles->SetActive(true);
-        engine::Tweens::DelayedCall(this, 1.5f, [this] {
+        engine::Tweens::DelayedCall(this, 1.5f, [this, last] {
             if (!_stage) return;
-            if (rules_.moveOn == Rules::MoveOn::ViewSparklesMainViewNext) {
+            if (rules_.moveOn == Rules::MoveOn::ViewSparklesMainViewNext && !last) {
                 _stage->ChangeActivityView(true);
                 _stage->LoadTaskWithDelay(0.5f);
             } else {

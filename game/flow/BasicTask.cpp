@@ -5,6 +5,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 #include "game/base/Extensions.h"
 #include "game/base/PlayerPrefsManager.h"
 #include "game/flow/Stage.h"
@@ -41,10 +42,12 @@ void BasicTask::Close() {
 }
 
 void BasicTask::TaskChangeAnimation() {
+    // The whole fade lives on the HUD's image and reaches nothing of the card, which may be gone
+    // before the fade ends.
     Extensions::FadeOut(
         UIManager::FadeImage(),
-        [this] {
-            engine::Tweens::DelayedCall(this, 0.5f, [] {
+        [] {
+            engine::Tweens::DelayedCall(UIManager::FadeImage(), 0.5f, [] {
                 Extensions::FadeIn(
                     UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
             });

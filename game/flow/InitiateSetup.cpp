@@ -26,6 +26,11 @@ void InitiateSetup::StartTask(Stage* stage) {
     });
 }
 
+void InitiateSetup::OnTaskComplete(int taskID) {
+    Task::OnTaskComplete(taskID);
+    gameObject().SetActive(false);
+}
+
 void InitiateSetup::ShowPlayButton() {
     engine::GameObject* button = playBtn.Get();
     if (button) {

@@ -20,6 +20,9 @@ class InitiateSetup : public Task {
     engine::Ref<engine::GameObject> playBtn;
 
     void StartTask(Stage* stage) override;
+    // The intro leaves the screen when the stage moves on, so a later return to the overview
+    // (where it plays) does not show its message and play button again.
+    void OnTaskComplete(int taskID) override;
     // The play button and a tap during the intro; forceFully marks a skip by the player.
     void LoadNextScene(bool forceFully);
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 #include "game/base/Extensions.h"
 #include "game/base/PlayerPrefsManager.h"
 #include "game/base/ServiceHooks.h"
@@ -23,6 +24,12 @@ void Level::StartLevel(LevelController* controller) {
 }
 
 void Level::LoadNextStage(float waitTime) {
+    if (switching_) {
+        engine::Log::Warning(gameObject().name() +
+                             ": a stage switch was asked while one is under way; ignored");
+        return;
+    }
+    switching_ = true;
     engine::Tweens::DelayedCall(this, waitTime, [this] { SwitchStage(); });
 }
 
@@ -34,24 +41,42 @@ void Level::SwitchStage() {
         StartRoutine(LoadStageAsync());
         return;
     }
-    world().Destroy(&current->gameObject());
-    _currentStage = nullptr;
+    // The stage's own view fades stand down; this fade alone owns the screen from here.
+    current->Leave();
+    engine::Image* fade = UIManager::FadeImage();
+    if (fade) engine::Tweens::KillTarget(fade);
+    const engine::Ref<Level> self(this);
+    const engine::Ref<Stage> finished(current);
     Extensions::FadeOut(
-        UIManager::FadeImage(),
-        [this] {
-            PlayerPrefsManager::SetLevelStage(PlayerPrefsManager::LevelStage() + 1);
-            StartRoutine(LoadStageAsync());
-            // Timed from the end of the fade-out, not from the end of the load.
-            engine::Tweens::DelayedCall(this, 0.5f, [] {
-                Extensions::FadeIn(
-                    UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
-            });
-            engine::Resources::UnloadUnusedAssets();
+        fade,
+        [self, finished] {
+            if (Level* level = self.Get()) level->OnCovered(finished);
         },
         0.25f);
 }
 
+void Level::OnCovered(engine::Ref<Stage> finished) {
+    // The screen is white: the finished stage can go now without a frame showing the gap.
+    if (Stage* stage = finished.Get()) world().Destroy(&stage->gameObject());
+    _currentStage = nullptr;
+    PlayerPrefsManager::SetLevelStage(PlayerPrefsManager::LevelStage() + 1);
+    StartRoutine(LoadStageAsync());
+    StartRoutine(RevealWhenLoaded());
+    engine::Resources::UnloadUnusedAssets();
+}
+
+engine::Routine Level::RevealWhenLoaded() {
+    // Timed from the end of the fade-out, and never over a stage that is still loading.
+    engine::WaitForSecondsRealtime covered{0.5};
+    co_await covered;
+    engine::WaitUntil loaded{[this] { return !loading_; }};
+    co_await loaded;
+    Extensions::FadeIn(
+        UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
+}
+
 engine::Routine Level::LoadStageAsync() {
+    loading_ = true;
     stageID = PlayerPrefsManager::LevelStage();
     if (stageID < 0 || stageID >= static_cast<int>(_stages.size())) {
         // Past the last stage (or a damaged stored index): the level starts over.
@@ -69,6 +94,8 @@ engine::Routine Level::LoadStageAsync() {
     auto request = engine::Resources::LoadAsync(name);
     engine::WaitUntil loaded{[request] { return request->isDone; }};
     co_await loaded;
+    loading_ = false;
+    switching_ = false;
     engine::GameObject* root =
         request->asset ? request->asset->Instantiate(world(), &transform()) : nullptr;
     Stage* stage = root ? root->GetComponent<Stage>() : nullptr;

@@ -12,7 +12,10 @@ class LevelController;
 class Stage;
 
 // One area of the house: its stages, by resource name, in play order. Only one stage lives at
-// a time; the level loads it, and throws it away behind a white fade when it is done.
+// a time; the level loads it, and throws it away behind a white fade when it is done. The
+// finished stage stays on screen until the fade covers it, and the fade lifts once the next
+// stage is there (half a second at the least). A switch asked while one is under way is
+// ignored with a log line.
 class Level : public engine::Component {
     ENGINE_COMPONENT(Level, "Level")
 
@@ -26,6 +29,14 @@ class Level : public engine::Component {
     void LoadNextStage(float waitTime);
     engine::Routine LoadStageAsync();
 
+    // A stage switch is waiting, fading or loading.
+    bool isSwitching() const { return switching_; }
+
   private:
     void SwitchStage();
+    void OnCovered(engine::Ref<Stage> finished);
+    engine::Routine RevealWhenLoaded();
+
+    bool switching_ = false;
+    bool loading_ = false;
 };

@@ -3,11 +3,14 @@
 #include "engine/assets/field_codec.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "game/base/Extensions.h"
 #include "game/base/PlayerPrefsManager.h"
 #include "game/base/ServiceHooks.h"
 #include "game/flow/Level.h"
+#include "game/flow/StageEnd.h"
 #include "game/flow/Task.h"
 #include "game/hud/UIManager.h"
 
@@ -29,7 +32,28 @@ void Stage::LoadStage(Level* level) {
     LoadNextTask();
 }
 
+std::string Stage::TaskName(int index) const {
+    if (index >= 0 && index < static_cast<int>(_tasks.size()))
+        if (const Task* task = _tasks[index].Get()) return task->gameObject().name();
+    return "#" + std::to_string(index);
+}
+
 void Stage::LoadNextTask() {
+    if (tasksDone_) {
+        engine::Log::Warning(gameObject().name() +
+                             ": every task is done; a further completion is ignored");
+        return;
+    }
+    // A task that has just handed over cannot hand over again in the same frame; only the task
+    // being started may (one that is done as soon as it starts).
+    const int64_t frame = engine::Time::frameCount();
+    if (taskId >= 0 && frame == movedOnFrame_ && !startingTask_) {
+        engine::Log::Warning(gameObject().name() + ": task " + TaskName(taskId - 1) +
+                             " reported complete twice; the second is ignored");
+        return;
+    }
+    movedOnFrame_ = frame;
+
     ++taskId;
     if (taskId < static_cast<int>(_tasks.size())) {
         Task* next = _tasks[taskId].Get();
@@ -43,30 +67,75 @@ void Stage::LoadNextTask() {
                     previousParent->SetActive(false);
             }
         }
-        if (next) {
-            next->gameObject().SetActive(true);
-            next->StartTask(this);
-        }
+        if (next) StartTaskAt(taskId);
         return;
     }
+    tasksDone_ = true;
+    if (StageEnd* ending = Ending()) {
+        ending->Play(*this);
+        return;
+    }
+    FinishStage(1.0f);
+}
+
+void Stage::StartTaskAt(int index) {
+    Task* task = _tasks[index].Get();
+    const bool outer = startingTask_;
+    startingTask_ = true;
+    task->gameObject().SetActive(true);
+    task->StartTask(this);
+    startingTask_ = outer;
+}
+
+StageEnd* Stage::Ending() const {
+    if (StageEnd* ending = _ending.Get()) return ending;
+    return gameObject().GetComponentInChildren<StageEnd>(/*includeInactive=*/true);
+}
+
+void Stage::FinishStage(float wait) {
+    if (finished_) {
+        engine::Log::Warning(gameObject().name() + ": the stage is already finished");
+        return;
+    }
+    finished_ = true;
+    // Cleared only now: a choice of looks offered by the ending still sees a clean-list replay.
     PlayerPrefsManager::SetIsCleanListActive(false);
-    if (_currentLevel) _currentLevel->LoadNextStage(1.0f);
+    if (_currentLevel) _currentLevel->LoadNextStage(wait);
+}
+
+bool Stage::IsOnLastTask() const {
+    return !tasksDone_ && taskId == static_cast<int>(_tasks.size()) - 1;
 }
 
 void Stage::LoadTaskWithDelay(float delay) {
-    engine::Tweens::DelayedCall(this, delay, [this] { LoadNextTask(); });
+    // The move-on belongs to the task running now; if the stage has moved past that task by the
+    // time it comes due (the task asked twice), it is dropped.
+    const int askedBy = taskId;
+    engine::Tweens::DelayedCall(this, delay, [this, askedBy] {
+        if (taskId != askedBy) {
+            engine::Log::Warning(gameObject().name() + ": task " + TaskName(askedBy) +
+                                 " asked to move on after the stage had moved past it; ignored");
+            return;
+        }
+        LoadNextTask();
+    });
 }
 
 void Stage::ChangeActivityView(bool value) {
-    engine::Image* fade = UIManager::FadeImage();
+    if (leaving_) return;  // the level's fade owns the screen now
+    // The fade's tween belongs to the HUD's image, which outlives the stage: its callbacks hold
+    // the stage by a checked reference.
+    const engine::Ref<Stage> self(this);
     Extensions::FadeOut(
-        fade,
-        [this, value] {
-            ShowViews(value);
-            engine::Tweens::DelayedCall(this, 0.25f, [this] {
-                engine::Image* fadeAgain = UIManager::FadeImage();
+        UIManager::FadeImage(),
+        [self, value] {
+            Stage* stage = self.Get();
+            if (!stage || stage->leaving_) return;
+            stage->ShowViews(value);
+            engine::Tweens::DelayedCall(stage, 0.25f, [self] {
+                if (Stage* s = self.Get(); !s || s->leaving_) return;
                 Extensions::FadeIn(
-                    fadeAgain, [] { UIManager::HideFadeImage(); }, 0.25f);
+                    UIManager::FadeImage(), [] { UIManager::HideFadeImage(); }, 0.25f);
             });
         },
         0.25f);
@@ -104,6 +173,7 @@ void Stage::Bind(engine::ClassBuilder<Stage>& c) {
         .Field("_sparkles", &Stage::_sparkles)
         .Field("MainStepView", &Stage::MainStepView)
         .Field("ActivityStepView", &Stage::ActivityStepView)
+        .Field("_ending", &Stage::_ending)
         .Method("LoadNextTask", &Stage::LoadNextTask)
         .Method("LoadTaskWithDelay", &Stage::LoadTaskWithDelay)
         .Method("ChangeActivityView", &Stage::ChangeActivityView)

@@ -1,8 +1,11 @@
 #include "game/flow/TypewriterEffect.h"
 
+#include <algorithm>
+
 #include "engine/assets/field_codec.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/text.h"
+#include "engine/ui/utf8.h"
 
 void TypewriterEffect::StartTyping(const std::string& text, std::function<void()> onDone) {
     if (typing_) StopRoutine(typing_);
@@ -15,10 +18,12 @@ engine::Routine TypewriterEffect::Type(std::string text, std::function<void()> o
         sound->SetLoop(true);
         sound->Play();
     }
-    std::string shown;
-    for (char c : text) {
-        shown += c;
-        Show(shown);
+    // One character at a time: an accented letter is several bytes, shown together.
+    size_t shown = 0;
+    while (shown < text.size()) {
+        shown += std::min(engine::Utf8SequenceLength(static_cast<unsigned char>(text[shown])),
+                          text.size() - shown);
+        Show(text.substr(0, shown));
         co_await engine::WaitForSeconds(typingSpeed);
     }
     if (engine::AudioSource* sound = typingAudioSource.Get()) sound->Stop();

@@ -13,10 +13,14 @@ void ShowInterstitial::OnEnable() {
     }
     engine::Tweens::DelayedCall(this, delay, [this] {
         // The HUD asks for the interstitial itself when the player closes the panel.
-        if (UIManager::Instance)
+        if (UIManager::Instance) {
             UIManager::Instance->OpenCloseDoingGreat(true, panelID, [this, self = Id()] {
                 if (engine::Object::Find(self)) RaiseAndReport();
             });
+            return;
+        }
+        // No HUD to show the panel on (a scene without one): what waits on it goes on.
+        RaiseAndReport();
     });
 }
 

@@ -20,7 +20,9 @@ seconds_of() { sed -n "s/^Autoplay: $2 at \([0-9.]*\) s$/\1/p" "$1" | head -1; }
 between() { python3 -c "import sys; sys.exit(not ($2 <= float('$1' or -1) <= $3))"; }
 menu_at="$(seconds_of "$work/out.txt" "scene 1")"
 between "$menu_at" 3.8 4.6 || { echo "first launch: menu at '$menu_at' s, expected about 4"; exit 1; }
-! grep -q "test ad at" "$work/out.txt" || { echo "first launch showed a full-screen ad"; exit 1; }
+# No full-screen ad before the first stage is played (the praise panel after it may ask for one).
+! sed -n '1,/Autoplay: finished stage/p' "$work/out.txt" | grep -q "test ad at" ||
+  { echo "first launch showed a full-screen ad before the first stage"; exit 1; }
 
 db="$work/player/analytics.db"
 events() { sqlite3 "$db" "select name from events where service = '$1' order by id;"; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -126,6 +127,43 @@ TEST_F(TypingTest, ATapDuringTypingShowsTheWholeMessageAndCompletesASecondLater)
     EXPECT_EQ(completed_, 1);
     intro_->LoadNextScene(false);
     EXPECT_EQ(completed_, 1);
+}
+
+// Every step of the typing shows whole characters: an accented letter (two bytes) or a
+// three-byte sign appears at once, never as half a sequence.
+TEST_F(TypingTest, TheTypewriterTypesCharactersNotBytes) {
+    const std::string message = "Caf\u00e9 \u00e0 la cr\u00e8me \u2014 d\u00e9j\u00e0 vu";
+    std::vector<std::string> steps;
+    typer_->StartTyping(message, [] {});
+    for (int frame = 0; frame < 400 && typer_->isTyping(); ++frame) {
+        world_.Tick(1.0 / 60);
+        if (steps.empty() || steps.back() != text_->text) steps.push_back(text_->text);
+    }
+    ASSERT_EQ(steps.back(), message);
+    size_t characters = 0;
+    for (unsigned char c : message) characters += (c & 0xC0) != 0x80;
+    EXPECT_EQ(steps.size(), characters);
+    for (const std::string& shown : steps) {
+        SCOPED_TRACE(shown);
+        ASSERT_EQ(message.compare(0, shown.size(), shown), 0);
+        // The next byte of the message starts a character.
+        if (shown.size() < message.size()) {
+            EXPECT_NE(static_cast<unsigned char>(message[shown.size()]) & 0xC0, 0x80);
+        }
+    }
+}
+
+// The intro leaves when the stage moves on, so a return to the overview does not bring its
+// message and play button back.
+TEST_F(TypingTest, TheIntroLeavesTheScreenWhenTheStageMovesOn) {
+    stage_->LoadStage(nullptr);
+    Run(1.25 + 0.3);
+    intro_->LoadNextScene(false);
+    Run(0.1);
+    EXPECT_TRUE(intro_->gameObject().activeSelf());
+    stage_->LoadNextTask();
+    EXPECT_EQ(stage_->taskId, 1);
+    EXPECT_FALSE(intro_->gameObject().activeSelf());
 }
 
 TEST_F(IntroTasksTest, TheLevelTwoCleanListStepRunsOncePerInstall) {

@@ -13,6 +13,7 @@
 #include "engine/device/device.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
 #include "game/analytics/Analytics.h"
 #include "game/base/PlayerPrefsManager.h"
 #include "game/base/PrefsKeys.h"
@@ -21,6 +22,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/Stage.h"
 #include "game/flow/Task.h"
+#include "game/hud/UIManager.h"
 #include "support/temp_assets.h"
 
 namespace {
@@ -71,7 +73,12 @@ class PlayLoopTest : public ::testing::Test {
             {"id": 1, "name": "Levels", "components": [{"type": "LevelController",
               "fields": {"_levels": [{"object": 2}]}}]},
             {"id": 2, "name": "Level0", "parent": 1, "components": [{"type": "Level",
-              "fields": {"_stages": ["stages/S0", "stages/S1"]}}]}]})");
+              "fields": {"_stages": ["stages/S0", "stages/S1"]}}]},
+            {"id": 3, "name": "HUD", "components": [{"type": "Canvas"}, {"type": "UIManager",
+              "fields": {"fadeImage": {"object": 4, "component": "Image"}}}]},
+            {"id": 4, "name": "Fade", "parent": 3, "active": false, "components": [
+              {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+              {"type": "Image"}]}]})");
     }
     void TearDown() override {
         Analytics::RemoveClient(analyticsClient_);
@@ -84,6 +91,23 @@ class PlayLoopTest : public ::testing::Test {
     }
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 60) world_.Tick(1.0 / 60);
+    }
+    // Gameplay on a first stage with these task groups and a one-task second stage.
+    Stage* PlayFirstStage(const std::vector<std::string>& taskGroups) {
+        assets_.Write("stages/S0.json", StageJson(taskGroups));
+        assets_.Write("stages/S1.json", StageJson({"B"}));
+        StartGameplay();
+        Run(0.2);
+        return CurrentStage();
+    }
+    // The HUD's white fade: its alpha while it is up, 0 while it is hidden.
+    float FadeAlpha() {
+        engine::Image* fade = UIManager::FadeImage();
+        return fade && fade->gameObject().activeInHierarchy() ? fade->color.a : 0.0f;
+    }
+    Level* CurrentLevel() {
+        auto controller = world_.FindObjectsOfType<LevelController>();
+        return controller.empty() ? nullptr : controller[0]->CurrentLevel();
     }
     Stage* CurrentStage() {
         auto controller = world_.FindObjectsOfType<LevelController>();
@@ -124,24 +148,27 @@ TEST_F(PlayLoopTest, TasksRunInOrderSharedGroupsStayAndOnlyFollowedTasksComplete
     stage->LoadNextTask();  // Task0 -> Task1, same group
     EXPECT_TRUE(groupA->activeSelf());
     EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 7);
+    Run(0.02);              // a task hands over in a frame of its own
     stage->LoadNextTask();  // Task1 -> Task2, other group
     EXPECT_FALSE(groupA->activeSelf());
     EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 8);
     EXPECT_EQ(gaEvents_, (std::vector<std::string>{"Complete:L0:Task0", "Complete:L0:Task1"}));
 
     // The last task never reports completion: the stage just ends.
+    Run(0.02);
     stage->LoadNextTask();
     EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 8);
     EXPECT_EQ(gaEvents_.size(), 2u);
 
     // One second later the stage goes behind the fade; the next one loads.
+    const engine::ObjectId finished = stage->Id();
     Run(0.9);
     EXPECT_EQ(CurrentStage(), stage);
     Run(0.5);  // past the wait and the 0.25 s fade-out
     Run(0.2);
     EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
     ASSERT_NE(CurrentStage(), nullptr);
-    EXPECT_NE(CurrentStage(), stage);
+    EXPECT_NE(CurrentStage()->Id(), finished);
 }
 
 TEST_F(PlayLoopTest, AStageWithNoTasksEndsAtOnceAndTheNextLoadsASecondLater) {
@@ -215,6 +242,97 @@ TEST_F(PlayLoopTest, ADelayedNextTaskDoesNothingOnceItsStageIsGone) {
     world_.Destroy(&stage->gameObject());
     Run(1.0);  // must not crash or touch the destroyed stage
     EXPECT_EQ(PlayerPrefsManager::LevelStage(), 0);
+}
+
+// The finished stage stays drawn until the white fade covers the screen, and the fade lifts
+// only once the next stage is there: no frame shows the empty scene between them.
+TEST_F(PlayLoopTest, TheFinishedStageStaysUntilTheFadeCoversItAndTheNextIsThereBeforeItLifts) {
+    Stage* stage = PlayFirstStage({"A"});
+    ASSERT_NE(stage, nullptr);
+    const engine::ObjectId finished = stage->Id();
+    stage->LoadNextTask();  // no task left: the switch comes a second later
+    bool sawCovered = false;
+    for (int frame = 0; frame < 200; ++frame) {
+        world_.Tick(1.0 / 60);
+        const bool oldThere = engine::Object::Find(finished) != nullptr;
+        Stage* now = CurrentStage();
+        const bool newThere = now && now->Id() != finished;
+        SCOPED_TRACE("frame " + std::to_string(frame) + " fade " + std::to_string(FadeAlpha()));
+        // Some stage is drawn whenever the fade does not cover the screen.
+        if (FadeAlpha() < 1.0f) {
+            ASSERT_TRUE(oldThere || newThere);
+        }
+        if (!oldThere) sawCovered = true;
+    }
+    EXPECT_TRUE(sawCovered);
+    EXPECT_EQ(FadeAlpha(), 0.0f);
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
+}
+
+// A stage that asks for a view switch just before the level takes it away: the stage's fade
+// callbacks find it gone and do nothing, and play goes on to the next stage.
+TEST_F(PlayLoopTest, AStageThatSwitchesItsViewInItsLastMomentsPlaysOn) {
+    for (float lead : {0.3f, 0.2f, 0.1f, 0.02f}) {
+        SCOPED_TRACE("view switch " + std::to_string(lead) + " s before the stage switch");
+        PlayerPrefsManager::SetLevelStage(0);
+        Stage* stage = PlayFirstStage({"A"});
+        ASSERT_NE(stage, nullptr);
+        stage->LoadNextTask();  // the level switches 1 s from now
+        Run(1.0 - lead);
+        stage->ChangeActivityView(true);
+        Run(2.0);
+        ASSERT_NE(CurrentStage(), nullptr);
+        EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
+        EXPECT_EQ(FadeAlpha(), 0.0f);  // the screen is not left white
+    }
+}
+
+// A task that reports completion twice moves the stage on once; so does a task that asks
+// twice for a delayed move-on; the last task reporting twice loads one next stage, not two.
+TEST_F(PlayLoopTest, ATaskReportedCompleteTwiceIsIgnoredWithALogLine) {
+    engine::LogCapture log;
+    Stage* stage = PlayFirstStage({"A", "A", "A"});
+    ASSERT_NE(stage, nullptr);
+
+    stage->LoadNextTask();
+    stage->LoadNextTask();  // the same completion again, in the same frame
+    EXPECT_EQ(stage->taskId, 1);
+    EXPECT_TRUE(log.Contains("task Task0 reported complete twice; the second is ignored"))
+        << log.Joined();
+
+    stage->LoadTaskWithDelay(0.3f);
+    stage->LoadTaskWithDelay(0.5f);
+    Run(0.7);
+    EXPECT_EQ(stage->taskId, 2);
+    EXPECT_TRUE(log.Contains("task Task1 asked to move on after the stage had moved past it"))
+        << log.Joined();
+
+    int loads = 0;
+    world_.Service<engine::SceneManager>().AddSceneLoadedListener([&](int) { ++loads; });
+    stage->LoadNextTask();  // the last task is done
+    Run(0.1);
+    stage->LoadNextTask();  // ...and reports it again
+    EXPECT_TRUE(log.Contains("every task is done; a further completion is ignored"));
+    Run(2.0);
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);  // one stage on, not two
+    EXPECT_EQ(loads, 0);
+}
+
+TEST_F(PlayLoopTest, AStageSwitchAskedWhileOneIsLoadingIsIgnoredWithALogLine) {
+    engine::LogCapture log;
+    ASSERT_NE(PlayFirstStage({"A"}), nullptr);
+    Level* level = CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    level->LoadNextStage(0.1f);
+    Run(0.2);
+    EXPECT_TRUE(level->isSwitching());
+    level->LoadNextStage(0.0f);  // the fade is running
+    EXPECT_TRUE(log.Contains("a stage switch was asked while one is under way; ignored"))
+        << log.Joined();
+    Run(1.5);
+    EXPECT_FALSE(level->isSwitching());
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
+    ASSERT_NE(CurrentStage(), nullptr);
 }
 
 }  // namespace
