@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "game/services/VendorServices.h"
 #include "sdk/core/sandbox_flags.h"
 
 namespace app {
@@ -39,6 +40,8 @@ fs::path DefaultDataDir() {
 Runner::Runner(Options options) : options_(std::move(options)) {}
 
 Runner::~Runner() {
+    // The service threads post into the game's queues: they stop before anything goes.
+    VendorServices::Shutdown();
     world_.reset();  // objects may write preferences while they are destroyed
     engine::Prefs::Use(nullptr);
 }

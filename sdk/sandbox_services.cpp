@@ -19,4 +19,17 @@ SandboxServices SandboxServices::Create(const ServiceConfig& config, SandboxOpti
     return s;
 }
 
+SandboxServices::~SandboxServices() {
+    Shutdown();
+}
+
+void SandboxServices::Shutdown() {
+    if (max) max->Shutdown();
+    if (admob) admob->Shutdown();
+    if (consent) consent->Shutdown();
+    if (firebase) firebase->Shutdown();
+    if (remoteConfig) remoteConfig->Shutdown();
+    if (review) review->Shutdown();
+}
+
 }  // namespace sdk

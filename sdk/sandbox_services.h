@@ -35,6 +35,17 @@ struct SandboxServices {
     // The mediation network's SDK key is left to its adapter, which sets it when it starts the
     // network; the other network's app id is given here, as a manifest would.
     static SandboxServices Create(const ServiceConfig& config, SandboxOptions options = {});
+
+    SandboxServices() = default;
+    SandboxServices(SandboxServices&&) = default;
+    SandboxServices& operator=(SandboxServices&&) = delete;
+    ~SandboxServices();
+
+    // Stops every service thread, so none of them calls into a service or a queue that is
+    // going away (one service's thread may call another: the banner's paid events reach the
+    // analytics client). Later calls are dropped. The destructor does it before any member
+    // is destroyed; the app does it before the game's own statics go.
+    void Shutdown();
 };
 
 }  // namespace sdk

@@ -85,9 +85,7 @@ struct FieldCodec<int> {
 
 template <>
 struct FieldCodec<float> {
-    static bool Validate(const nlohmann::json& v, ValidateContext& ctx) {
-        return v.is_number() || ctx.Fail("expected a number");
-    }
+    static bool Validate(const nlohmann::json& v, ValidateContext& ctx);
     static void Apply(const nlohmann::json& v, float& out, ApplyContext&) { out = v.get<float>(); }
 };
 

@@ -1,6 +1,8 @@
 #include "engine/assets/registry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -87,25 +89,38 @@ void ApplyFields(const TypeInfo& type, void* instance, const json& fields, Apply
 
 // ---- value codecs ------------------------------------------------------------------------
 
+namespace {
+bool FloatNumber(const json& v);
+}
+
 bool FieldCodec<int>::Validate(const json& v, ValidateContext& ctx) {
-    if (v.is_number_integer()) return true;
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d))) return true;
-        return ctx.Fail("expected a whole number");
-    }
-    return ctx.Fail("expected a whole number");
+    if (!v.is_number()) return ctx.Fail("expected a whole number");
+    const double d = v.get<double>();
+    if (d != std::floor(d)) return ctx.Fail("expected a whole number");
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
+        return ctx.Fail("whole number out of range");
+    return true;
 }
 
 void FieldCodec<int>::Apply(const json& v, int& out, ApplyContext&) {
     out = v.is_number_integer() ? v.get<int>() : static_cast<int>(v.get<double>());
 }
 
+bool FieldCodec<float>::Validate(const json& v, ValidateContext& ctx) {
+    if (!v.is_number()) return ctx.Fail("expected a number");
+    return FloatNumber(v) || ctx.Fail("number out of range");
+}
+
 namespace {
+
+// A number a float field can hold (a larger one would be undefined to convert).
+bool FloatNumber(const json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
 
 bool NumberList(const json& v, size_t minSize, size_t maxSize) {
     if (!v.is_array() || v.size() < minSize || v.size() > maxSize) return false;
-    return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+    return std::all_of(v.begin(), v.end(), FloatNumber);
 }
 
 bool NumberObject(const json& v, std::initializer_list<const char*> keys, size_t required) {
@@ -113,7 +128,7 @@ bool NumberObject(const json& v, std::initializer_list<const char*> keys, size_t
     size_t found = 0, index = 0;
     for (const char* key : keys) {
         bool present = v.contains(key);
-        if (present && !v[key].is_number()) return false;
+        if (present && !FloatNumber(v[key])) return false;
         if (index < required && !present) return false;
         found += present;
         ++index;

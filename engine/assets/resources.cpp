@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/asset_paths.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -59,13 +60,9 @@ bool ReadFile(const std::string& name, const char* extension, std::string& text,
 
 bool ParseJson(const std::string& assetFile, const std::string& text, json& out,
                std::string& error) {
-    try {
-        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        return true;
-    } catch (const json::parse_error& e) {
-        error = assetFile + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";
-        return false;
-    }
+    if (ParseJsonText(text, out, error)) return true;
+    error = assetFile + ": " + error;
+    return false;
 }
 
 }  // namespace

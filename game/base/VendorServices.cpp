@@ -37,7 +37,7 @@ sdk::SandboxServices& VendorServices::Get() {
             s.clock = std::make_shared<sdk::ManualClock>();
             options.clock = s.clock;
         }
-        s.services = sdk::SandboxServices::Create(Config(), options);
+        s.services.emplace(sdk::SandboxServices::Create(Config(), options));
     }
     return *s.services;
 }
@@ -51,6 +51,11 @@ void VendorServices::FollowGameTime(double unscaledSeconds) {
     Owned& s = State();
     sdk::ManualClock* clock = s.testServices ? s.testClock : s.clock.get();
     if (clock) clock->SetNowMs(static_cast<int64_t>(std::llround(unscaledSeconds * 1000.0)));
+}
+
+void VendorServices::Shutdown() {
+    Owned& s = State();
+    if (s.services) s.services->Shutdown();
 }
 
 void VendorServices::UseForTests(sdk::SandboxServices* services, sdk::ManualClock* clock) {

@@ -23,6 +23,11 @@ class VendorServices {
     // Moves the services' clock to the game's unscaled time, when it follows the game.
     static void FollowGameTime(double unscaledSeconds);
 
+    // Stops the services' threads; the app calls it first at exit, while the game and the
+    // queues the threads post into still exist. The services stay (their calls are dropped)
+    // until the process ends.
+    static void Shutdown();
+
     // Tests set their own services (and clock); null returns to the lazily made ones.
     static void UseForTests(sdk::SandboxServices* services, sdk::ManualClock* clock = nullptr);
 };

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "sdk/core/data_file.h"
 #include "sdk/core/json_fields.h"
+#include "sdk/core/sandbox_limits.h"
 
 namespace sdk {
 
@@ -25,8 +26,8 @@ std::vector<ScriptedFailure> ReadFailures(JsonFields& parent, std::string_view k
             continue;
         }
         failure.kind = *parsed;
-        failure.count = static_cast<int>(f.Integer("count", 1));
-        failure.error.code = static_cast<int>(f.Integer("code", 0));
+        failure.count = static_cast<int>(f.Integer("count", 1, 0, kMaxScriptedCount));
+        failure.error.code = static_cast<int>(f.Integer("code", 0, kMinErrorCode, kMaxErrorCode));
         failure.error.message = f.String("message", "Scripted failure");
         f.RejectUnknown({"kind", "count", "code", "message"});
         if (failure.count > 0) out.push_back(failure);
@@ -47,7 +48,7 @@ void ReadRevenue(JsonFields& parent, AdSandboxSettings& settings,
         }
         JsonFields f(it.value(), byKind.PathOf(it.key()), problems);
         AdRevenue& revenue = settings.RevenueOf(*kind);
-        revenue.value = f.Number("value", revenue.value);
+        revenue.value = f.Number("value", revenue.value, 0, kMaxRevenuePerAd);
         revenue.currency = f.String("currency", revenue.currency);
         revenue.networkName = f.String("network", revenue.networkName);
         revenue.precision = f.String("precision", revenue.precision);
@@ -85,26 +86,30 @@ AdSandboxSettings AdSandboxSettings::FromJson(const json& section, const std::st
             f.Problem("fill", "expected \"always\", \"never\" or a rate from 0 to 1");
         }
     }
-    s.seed = static_cast<uint32_t>(f.Integer("seed", s.seed));
-    s.loadLatencyMs = f.Integer("loadLatencyMs", s.loadLatencyMs);
-    s.initLatencyMs = f.Integer("initLatencyMs", s.initLatencyMs);
+    s.seed = static_cast<uint32_t>(f.Integer("seed", s.seed, 0, kMaxSeed));
+    s.loadLatencyMs = f.Integer("loadLatencyMs", s.loadLatencyMs, 0, kMaxSandboxLatencyMs);
+    s.initLatencyMs = f.Integer("initLatencyMs", s.initLatencyMs, 0, kMaxSandboxLatencyMs);
     if (const json* noFill = f.Object("noFill")) {
         JsonFields nf(*noFill, f.PathOf("noFill"), problems);
-        s.noFill.code = static_cast<int>(nf.Integer("code", s.noFill.code));
+        s.noFill.code =
+            static_cast<int>(nf.Integer("code", s.noFill.code, kMinErrorCode, kMaxErrorCode));
         s.noFill.message = nf.String("message", s.noFill.message);
         nf.RejectUnknown({"code", "message"});
     }
     s.loadFailures = ReadFailures(f, "loadFailures", problems);
     s.showFailures = ReadFailures(f, "showFailures", problems);
     ReadRevenue(f, s, problems);
-    s.rewardedSeconds = static_cast<int>(f.Integer("rewardedSeconds", s.rewardedSeconds));
+    s.rewardedSeconds =
+        static_cast<int>(f.Integer("rewardedSeconds", s.rewardedSeconds, 0, kMaxRewardedSeconds));
     if (const json* reward = f.Object("reward")) {
         JsonFields rf(*reward, f.PathOf("reward"), problems);
         s.reward.label = rf.String("label", s.reward.label);
-        s.reward.amount = rf.Number("amount", s.reward.amount);
+        s.reward.amount = rf.Number("amount", s.reward.amount, 0, kMaxRewardAmount);
         rf.RejectUnknown({"label", "amount"});
     }
-    s.bannerRefreshMs = f.Integer("bannerRefreshSeconds", s.bannerRefreshMs / 1000) * 1000;
+    s.bannerRefreshMs = f.Integer("bannerRefreshSeconds", s.bannerRefreshMs / 1000,
+                                  kMinBannerRefreshSeconds, kMaxBannerRefreshSeconds) *
+                        1000;
     f.RejectUnknown({"fill", "seed", "loadLatencyMs", "initLatencyMs", "noFill", "loadFailures",
                      "showFailures", "revenue", "rewardedSeconds", "reward",
                      "bannerRefreshSeconds"});

@@ -286,6 +286,10 @@ AdMobSandbox::AdMobSandbox(std::string appId, AdSandboxSettings settings, Sandbo
 }
 
 AdMobSandbox::~AdMobSandbox() {
+    Shutdown();
+}
+
+void AdMobSandbox::Shutdown() {
     shared_->engine->Shutdown();
 }
 

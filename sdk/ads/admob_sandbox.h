@@ -17,6 +17,9 @@ class AdMobSandbox final : public AdMobSdk {
     explicit AdMobSandbox(std::string appId, AdSandboxSettings settings = {},
                           SandboxOptions options = {});
     ~AdMobSandbox() override;
+    // Stops the service's thread: nothing it has not run yet runs, later calls are dropped.
+    // The destructor does it too; the services stop all their threads before any of them goes.
+    void Shutdown();
 
     // Behaviour from the "admob" object of <data folder>/ads_sandbox.json.
     static std::unique_ptr<AdMobSandbox> FromDataFolder(std::string appId,

@@ -17,6 +17,10 @@ MaxSandbox::MaxSandbox(AdSandboxSettings settings, SandboxOptions options)
               [this](const AdEvent& event) { OnEvent(event); }) {}
 
 MaxSandbox::~MaxSandbox() {
+    Shutdown();
+}
+
+void MaxSandbox::Shutdown() {
     engine_.Shutdown();
 }
 

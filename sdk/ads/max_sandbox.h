@@ -16,6 +16,9 @@ class MaxSandbox final : public MaxSdk {
   public:
     explicit MaxSandbox(AdSandboxSettings settings = {}, SandboxOptions options = {});
     ~MaxSandbox() override;
+    // Stops the service's thread: nothing it has not run yet runs, later calls are dropped.
+    // The destructor does it too; the services stop all their threads before any of them goes.
+    void Shutdown();
 
     // Behaviour from the "max" object of <data folder>/ads_sandbox.json.
     static std::unique_ptr<MaxSandbox> FromDataFolder(SandboxOptions options = {});

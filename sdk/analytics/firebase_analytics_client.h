@@ -19,6 +19,9 @@ class FirebaseAnalyticsClient final : public FirebaseAnalytics {
     explicit FirebaseAnalyticsClient(std::shared_ptr<Journal> journal, SandboxOptions options = {});
     ~FirebaseAnalyticsClient() override;
 
+    // Stops the client's thread (the destructor does it too).
+    void Shutdown() { thread_.Stop(); }
+
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> onChecked) override;
     void SetAnalyticsCollectionEnabled(bool enabled) override;
     void LogEvent(const std::string& name,

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "sdk/core/data_file.h"
 #include "sdk/core/json_fields.h"
+#include "sdk/core/sandbox_limits.h"
 #include "sdk/core/sdk_thread.h"
 
 namespace sdk {
@@ -34,7 +35,8 @@ std::optional<FormError> ReadError(JsonFields& parent, std::string_view key,
     const json* object = parent.Object(key);
     if (!object) return std::nullopt;
     JsonFields f(*object, parent.PathOf(key), problems);
-    FormError error{static_cast<int>(f.Integer("code", 1)), f.String("message", "Sandbox error")};
+    FormError error{static_cast<int>(f.Integer("code", 1, kMinErrorCode, kMaxErrorCode)),
+                    f.String("message", "Sandbox error")};
     f.RejectUnknown({"code", "message"});
     return error;
 }
@@ -57,7 +59,7 @@ ConsentSandboxSettings ConsentSandboxSettings::FromJson(const json& section,
         else
             f.Problem("debugGeography", "expected \"EEA\", \"NotEEA\" or \"Disabled\"");
     }
-    s.latencyMs = f.Integer("latencyMs", s.latencyMs);
+    s.latencyMs = f.Integer("latencyMs", s.latencyMs, 0, kMaxSandboxLatencyMs);
     s.updateError = ReadError(f, "updateError", problems);
     s.formLoadError = ReadError(f, "formLoadError", problems);
     f.RejectUnknown({"debugGeography", "latencyMs", "updateError", "formLoadError"});
@@ -187,6 +189,10 @@ ConsentSandbox::ConsentSandbox(ConsentSandboxSettings settings, SandboxOptions o
 }
 
 ConsentSandbox::~ConsentSandbox() {
+    Shutdown();
+}
+
+void ConsentSandbox::Shutdown() {
     shared_->thread->Stop();
 }
 

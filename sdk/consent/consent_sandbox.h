@@ -43,6 +43,9 @@ class ConsentSandbox final : public ConsentSdk {
   public:
     explicit ConsentSandbox(ConsentSandboxSettings settings = {}, SandboxOptions options = {});
     ~ConsentSandbox() override;
+    // Stops the service's thread: nothing it has not run yet runs, later calls are dropped.
+    // The destructor does it too; the services stop all their threads before any of them goes.
+    void Shutdown();
 
     static std::unique_ptr<ConsentSandbox> FromDataFolder(SandboxOptions options = {});
 

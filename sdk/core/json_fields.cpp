@@ -2,7 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "engine/core/json_text.h"
+#include "engine/core/number_text.h"
 
 namespace sdk {
 
@@ -68,7 +72,36 @@ int64_t JsonFields::Integer(std::string_view key, int64_t fallback) {
         Problem(key, "expected a whole number");
         return fallback;
     }
+    if (value->is_number_unsigned() &&
+        value->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        Problem(key, "too large");
+        return fallback;
+    }
     return value->get<int64_t>();
+}
+
+int64_t JsonFields::Integer(std::string_view key, int64_t fallback, int64_t min, int64_t max) {
+    const size_t before = problems_.size();
+    const int64_t value = Integer(key, fallback);
+    if (problems_.size() > before) return fallback;
+    if (value < min || value > max) {
+        Problem(key, "expected a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max));
+        return fallback;
+    }
+    return value;
+}
+
+double JsonFields::Number(std::string_view key, double fallback, double min, double max) {
+    const size_t before = problems_.size();
+    const double value = Number(key, fallback);
+    if (problems_.size() > before) return fallback;
+    if (!(value >= min && value <= max)) {
+        Problem(key, "expected a number from " + engine::NumberText(min) + " to " +
+                         engine::NumberText(max));
+        return fallback;
+    }
+    return value;
 }
 
 bool JsonFields::Bool(std::string_view key, bool fallback) {
@@ -137,12 +170,7 @@ FileRead ReadJsonFile(const std::string& file, json& out, std::string& error) {
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    try {
-        out = json::parse(buffer.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        error = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
-        return FileRead::Broken;
-    }
+    if (!engine::ParseJsonText(buffer.str(), out, error)) return FileRead::Broken;
     return FileRead::Ok;
 }
 

@@ -21,6 +21,10 @@ class JsonFields {
     std::string String(std::string_view key, std::string fallback = {});
     double Number(std::string_view key, double fallback);
     int64_t Integer(std::string_view key, int64_t fallback);
+    // The same within [min, max]; a value outside keeps the fallback with a problem naming the
+    // range, so a stray digit cannot overflow the arithmetic that uses it.
+    int64_t Integer(std::string_view key, int64_t fallback, int64_t min, int64_t max);
+    double Number(std::string_view key, double fallback, double min, double max);
     bool Bool(std::string_view key, bool fallback);
     std::vector<std::string> Strings(std::string_view key);
     // The object under key, or null (with a problem when present but not an object).

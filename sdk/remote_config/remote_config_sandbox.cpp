@@ -8,6 +8,7 @@
 #include "sdk/core/data_file.h"
 #include "sdk/core/json_fields.h"
 #include "sdk/core/sandbox_flags.h"
+#include "sdk/core/sandbox_limits.h"
 #include "sdk/core/sdk_thread.h"
 
 namespace sdk {
@@ -61,8 +62,9 @@ RemoteConfigServer RemoteConfigServer::FromJson(const json& document, const std:
         else
             f.Problem("fetch", "expected success, failure, throttled or pending");
     }
-    server.latencyMs = f.Integer("latencyMs", server.latencyMs);
-    server.throttleSeconds = f.Integer("throttleSeconds", server.throttleSeconds);
+    server.latencyMs = f.Integer("latencyMs", server.latencyMs, 0, kMaxSandboxLatencyMs);
+    server.throttleSeconds =
+        f.Integer("throttleSeconds", server.throttleSeconds, 0, kMaxThrottleSeconds);
     if (const json* values = f.Object("values")) {
         JsonFields v(*values, "values", problems);
         for (auto it = values->begin(); it != values->end(); ++it) {
@@ -166,6 +168,10 @@ RemoteConfigSandbox::RemoteConfigSandbox(SandboxOptions options)
 }
 
 RemoteConfigSandbox::~RemoteConfigSandbox() {
+    Shutdown();
+}
+
+void RemoteConfigSandbox::Shutdown() {
     shared_->thread->Stop();
 }
 

@@ -34,6 +34,9 @@ class RemoteConfigSandbox final : public RemoteConfig {
   public:
     explicit RemoteConfigSandbox(SandboxOptions options = {});
     ~RemoteConfigSandbox() override;
+    // Stops the service's thread: nothing it has not run yet runs, later calls are dropped.
+    // The destructor does it too; the services stop all their threads before any of them goes.
+    void Shutdown();
 
     void SetDefaults(std::map<std::string, std::string> defaults,
                      std::function<void()> onDone) override;

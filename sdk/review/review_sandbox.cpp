@@ -28,6 +28,10 @@ ReviewSandbox::ReviewSandbox(SandboxOptions options) : shared_(std::make_shared<
 }
 
 ReviewSandbox::~ReviewSandbox() {
+    Shutdown();
+}
+
+void ReviewSandbox::Shutdown() {
     shared_->thread->Stop();
 }
 

@@ -16,6 +16,9 @@ class ReviewSandbox final : public ReviewManager {
   public:
     explicit ReviewSandbox(SandboxOptions options = {});
     ~ReviewSandbox() override;
+    // Stops the service's thread: nothing it has not run yet runs, later calls are dropped.
+    // The destructor does it too; the services stop all their threads before any of them goes.
+    void Shutdown();
 
     void RequestReviewFlow(
         std::function<void(std::optional<ReviewInfo>, ReviewErrorCode)> onDone) override;

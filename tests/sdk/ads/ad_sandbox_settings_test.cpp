@@ -97,6 +97,41 @@ TEST(AdSandboxSettingsTest, MistakesAreReportedOneByOneAndKeepTheirDefaults) {
         EXPECT_NE(line.text.find("ads_sandbox.json"), std::string::npos) << line.text;
 }
 
+// Numbers that would overflow the clock arithmetic or flood the journal (a banner refreshing
+// every millisecond) are refused with the file and the setting named; a number beyond any
+// double refuses the whole file, and the game goes on with the defaults.
+TEST(AdSandboxSettingsTest, ExtremeNumbersAreRefusedWithTheirRangeAndTheDefaultsStay) {
+    TempDataFolder data;
+    data.Write("ads_sandbox.json", R"({ "max": {
+        "loadLatencyMs": 9223372036854775807, "initLatencyMs": -5, "seed": 18446744073709551615,
+        "rewardedSeconds": 4294967296, "bannerRefreshSeconds": 0,
+        "loadFailures": [ { "kind": "banner", "count": 1e12, "code": 99999999999 } ],
+        "revenue": { "banner": { "value": 1e300 } } },
+      "admob": { "bannerRefreshSeconds": 9223372036854775807 } })");
+    LogCapture log;
+    AdSandboxSettings max = AdSandboxSettings::LoadFromDataFolder("max");
+    AdSandboxSettings admob = AdSandboxSettings::LoadFromDataFolder("admob");
+    const AdSandboxSettings defaults;
+    EXPECT_EQ(max.loadLatencyMs, defaults.loadLatencyMs);
+    EXPECT_EQ(max.initLatencyMs, defaults.initLatencyMs);
+    EXPECT_EQ(max.seed, defaults.seed);
+    EXPECT_EQ(max.rewardedSeconds, defaults.rewardedSeconds);
+    EXPECT_EQ(max.bannerRefreshMs, defaults.bannerRefreshMs);
+    EXPECT_EQ(admob.bannerRefreshMs, defaults.bannerRefreshMs);
+    EXPECT_DOUBLE_EQ(max.RevenueOf(AdKind::Banner).value, defaults.RevenueOf(AdKind::Banner).value);
+    for (const char* path :
+         {"max.loadLatencyMs", "max.initLatencyMs", "max.seed", "max.rewardedSeconds",
+          "max.bannerRefreshSeconds", "max.loadFailures[0].count", "max.loadFailures[0].code",
+          "max.revenue.banner.value", "admob.bannerRefreshSeconds"})
+        EXPECT_TRUE(log.ContainsLevel(LogLevel::Warning, path)) << path << "\n" << log.Joined();
+
+    data.Write("ads_sandbox.json", R"({ "max": { "loadLatencyMs": 1e400 } })");
+    LogCapture overflow;
+    EXPECT_EQ(AdSandboxSettings::LoadFromDataFolder("max").loadLatencyMs, 0);
+    EXPECT_TRUE(overflow.ContainsLevel(LogLevel::Error, data.File("ads_sandbox.json").string()))
+        << overflow.Joined();
+}
+
 // The command line has the last word over the file: --offline fails every load with the
 // network's own network error, --ad-fill sets the fill and leaves the rest of the file alone.
 TEST(AdSandboxSettingsTest, RunFlagsApplyOverTheFile) {

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 
 #include "sdk/core/main_thread_queue.h"
@@ -74,6 +75,42 @@ TEST(SdkThreadTest, OnTheSystemClockADelayedTaskRunsByItself) {
     });
     std::unique_lock lock(mutex);
     EXPECT_TRUE(ran.wait_for(lock, std::chrono::seconds(10), [&] { return done; }));
+}
+
+// Whatever the machine's load, the threads of one manual clock run what falls due one task at
+// a time, by due time and then posting order across threads, including tasks that those tasks
+// post for now, and moving the clock returns only when all of it has run.
+TEST(ManualClockTest, TasksOfAllItsThreadsRunInOneOrderBeforeTheMoveReturns) {
+    auto clock = std::make_shared<ManualClock>();
+    SdkThread a("a", clock), b("b", clock);
+    EventLog log;
+    for (int i = 0; i < 20; ++i) {
+        SdkThread& thread = i % 2 ? b : a;
+        thread.PostAfter(100, [&log, i] { log.Add("due " + std::to_string(i)); });
+    }
+    a.PostAfter(50, [&] {
+        log.Add("a at 50");
+        b.Post([&] { log.Add("b, posted by a"); });
+    });
+    clock->Advance(100);  // no WaitIdle: the move itself runs them
+    // What a posts when the clock reads 100 is due at 100, after those posted before it.
+    Entries expected{"a at 50"};
+    for (int i = 0; i < 20; ++i) expected.push_back("due " + std::to_string(i));
+    expected.push_back("b, posted by a");
+    EXPECT_EQ(log.Entries(), expected);
+    auto threads = log.Threads();
+    ASSERT_EQ(threads.size(), expected.size());
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(threads[1 + i], i % 2 ? b.id() : a.id());
+    EXPECT_EQ(threads.back(), b.id());
+}
+
+TEST(ManualClockTest, ADelayAtTheEndOfTimeNeitherWrapsNorRuns) {
+    auto clock = std::make_shared<ManualClock>(1000);
+    SdkThread thread("test", clock);
+    EventLog log;
+    thread.PostAfter(std::numeric_limits<int64_t>::max(), [&] { log.Add("never"); });
+    clock->Advance(1'000'000);
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(ManualClockTest, SetNowMsNeverGoesBack) {
