@@ -16,7 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
-#include "game/services/VendorServices.h"
+#include "game/base/VendorServices.h"
 #include "sdk/core/sandbox_flags.h"
 
 namespace app {
