@@ -30,6 +30,19 @@ class Orchestrator final : public AdsCalls::Backend {
     void ShowAppOpen() override {
         if (AdsManager* ads = AdsManager::instance) ads->ShowAppOpen();
     }
+    void ShowRewardedVideo(std::function<void()> rewardCallback) override {
+        if (AdsManager* ads = AdsManager::instance)
+            ads->ShowRewardedVideo(std::move(rewardCallback));
+    }
+    bool IsRewardedReady() override {
+        return AdsManager::instance && AdsManager::instance->IsRewardedReady();
+    }
+    bool IsRewardDisplaying() override {
+        return AdsManager::instance && AdsManager::instance->rewardIsDisplaying;
+    }
+    void ClearRewardDisplaying() override {
+        if (AdsManager* ads = AdsManager::instance) ads->rewardIsDisplaying = false;
+    }
 };
 
 // Object libraries keep every object file, so this runs in every program that links the game.

@@ -60,5 +60,17 @@ bool CanShowAppOpen() {
 void ShowAppOpen() {
     Current().ShowAppOpen();
 }
+void ShowRewardedVideo(std::function<void()> rewardCallback) {
+    Current().ShowRewardedVideo(std::move(rewardCallback));
+}
+bool IsRewardedReady() {
+    return Current().IsRewardedReady();
+}
+bool IsRewardDisplaying() {
+    return Current().IsRewardDisplaying();
+}
+void ClearRewardDisplaying() {
+    Current().ClearRewardDisplaying();
+}
 
 }  // namespace AdsCalls

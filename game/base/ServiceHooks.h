@@ -20,6 +20,9 @@ struct ServiceHooks {
     // the privacy policy when the services started.
     static inline std::function<void()> startAdsIfPrivacyAccepted;
 
+    // The cover the app services raise over the screen while an interstitial comes is up.
+    static inline std::function<bool()> interstitialCoverShowing;
+
     // Opens the settings panel (the app services own it).
     static inline std::function<void()> showSettingsPanel;
 
@@ -37,6 +40,9 @@ struct ServiceHooks {
     }
     static void EnableInternetCheck() {
         if (enableInternetCheck) enableInternetCheck();
+    }
+    static bool InterstitialCoverShowing() {
+        return interstitialCoverShowing && interstitialCoverShowing();
     }
     static void StartAdsIfPrivacyAccepted() {
         if (startAdsIfPrivacyAccepted) startAdsIfPrivacyAccepted();

@@ -9,12 +9,14 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
 #include "game/base/EventsManager.h"
 #include "game/base/Extensions.h"
 #include "game/base/PrefsKeys.h"
 #include "game/base/ServiceHooks.h"
 #include "game/hud/ProgressBar.h"
+#include "game/hud/RewardInfo.h"
 
 namespace {
 constexpr int kGameplayScene = 2;
@@ -22,6 +24,10 @@ constexpr int kGameplayScene = 2;
 
 void UIManager::Awake() {
     Instance = this;
+}
+
+void UIManager::Start() {
+    ActivateCleanList();
 }
 
 void UIManager::OnDestroy() {
@@ -167,6 +173,14 @@ void UIManager::Bind(engine::ClassBuilder<UIManager>& c) {
         .Field("stayTunedCross", &UIManager::stayTunedCross)
         .Field("contButton", &UIManager::contButton)
         .Field("continueBtnSprite", &UIManager::continueBtnSprite)
+        .Field("rewardedAdsPopup", &UIManager::rewardedAdsPopup)
+        .Field("skipButton", &UIManager::skipButton)
+        .Field("rewardsInfo", &UIManager::rewardsInfo)
+        .Field("gridLayoutGroup", &UIManager::gridLayoutGroup)
+        .Field("cleanListPath", &UIManager::cleanListPath)
+        .Field("CleanListBtn", &UIManager::CleanListBtn)
+        .Field("lockCleanListBtn", &UIManager::lockCleanListBtn)
+        .Method("PanelOpened", &UIManager::PanelOpened)
         .Method("PlayClick", &UIManager::PlayClick)
         .Method("HideStayTunedPanel", &UIManager::HideStayTunedPanel)
         .Method("SwitchButtons", &UIManager::SwitchButtons)

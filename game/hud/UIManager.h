@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/assets/registry.h"
@@ -11,9 +12,12 @@
 namespace engine {
 class AudioSource;
 class Button;
+class GridLayoutGroup;
 class Image;
 }  // namespace engine
 class ProgressBar;
+class RewardExtension;
+class RewardInfo;
 
 // The gameplay scene's HUD: the white fade every transition uses, the task progress bar, the
 // praise and stay-tuned panels, the end-of-level continue button, and the flags the chores read
@@ -45,7 +49,24 @@ class UIManager : public engine::Component {
     bool callBackOnCleanList = false;  // the end-of-level continue is pending
     bool isClikcedOnPanel = false;
 
+    // The rewards panel (UIManagerRewards.cpp).
+    engine::Ref<engine::GameObject> rewardedAdsPopup;
+    engine::Ref<engine::Button> skipButton;
+    std::vector<engine::Ref<RewardInfo>> rewardsInfo;
+    engine::Ref<engine::GridLayoutGroup> gridLayoutGroup;
+    std::function<void()> skipCallback;
+
+    // The clean list (UIManagerCleanList.cpp).
+    engine::Ref<engine::GameObject> cleanListPanel;
+    std::string cleanListPath;
+    engine::Ref<engine::GameObject> CleanListBtn;
+    engine::Ref<engine::GameObject> lockCleanListBtn;
+    // A clean-list entry was tapped: the gameplay scene is reloading for that replay, and a
+    // pending end-of-level continue must not overwrite the stage it stored.
+    bool replayChosen = false;
+
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void PlayClick();
@@ -57,6 +78,16 @@ class UIManager : public engine::Component {
     void SwitchButtons();
     void ReplayScene(int sceneIndex);
     void RestartNewCar();
+
+    void ShowRewardedStuff(std::function<void(int)> callBack, std::function<void()> skip,
+                           const std::vector<RewardExtension*>& rewardExtensions);
+    void HideAllRewardedButton();
+    // The rewards panel shows buttons waiting for the player.
+    bool RewardsShowing() const;
+
+    void ActivateCleanList();
+    void PanelOpened(bool isOpenPanel);
+    void OpenCleanListPanel(bool isOpenPanel, float size, std::function<void()> callback = {});
 
     // The fade image of the live HUD, or null in a scene without one.
     static engine::Image* FadeImage();

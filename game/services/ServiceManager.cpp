@@ -108,6 +108,10 @@ void ServiceManager::InstallHooks() {
     ServiceHooks::showInterstitialWithCover = [] {
         if (instance) instance->ShowInterstitial();
     };
+    ServiceHooks::interstitialCoverShowing = [] {
+        engine::GameObject* cover = instance ? instance->loadingAdsPanel.Get() : nullptr;
+        return cover && cover->activeInHierarchy();
+    };
     ServiceHooks::showSettingsPanel = [] {
         if (instance) instance->ShowSettingsPanle(true);
     };
@@ -132,6 +136,7 @@ void ServiceManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     ServiceHooks::showSettingsPanel = nullptr;
+    ServiceHooks::interstitialCoverShowing = nullptr;
     ServiceHooks::showInterstitialWithCover = nullptr;
     ServiceHooks::enableInternetCheck = nullptr;
     ServiceHooks::startAdsIfPrivacyAccepted = nullptr;

@@ -1,0 +1,72 @@
+#include "game/looks/UpdatedSprites.h"
+
+#include "engine/assets/field_codec.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/render/sprite_codec.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/base/PlayerPrefsManager.h"
+
+std::string UpdatedSprites::Key(SpritesType spritesType, int levelID) {
+    return PlayerPrefsManager::SavedSpritesKey(SpritesTypeName(spritesType), levelID);
+}
+
+void UpdatedSprites::UpdateAsset(SpritesType spritesType, int levelID, int value) {
+    engine::Prefs::SetInt(Key(spritesType, levelID), value);
+}
+
+int UpdatedSprites::GetAssetID(SpritesType spritesType, int levelID) {
+    return engine::Prefs::GetInt(Key(spritesType, levelID), 0);
+}
+
+std::optional<int> UpdatedSprites::StoredAsset(SpritesType spritesType, int levelID) {
+    const std::string key = Key(spritesType, levelID);
+    if (!engine::Prefs::HasKey(key)) return std::nullopt;
+    return engine::Prefs::GetInt(key, 0);
+}
+
+void UpdatedSprites::DeleteAsset(SpritesType spritesType, int levelID) {
+    engine::Prefs::DeleteKey(Key(spritesType, levelID));
+}
+
+void UpdatedSprites::OnEnable() {
+    ApplyStoredLook();
+}
+
+bool UpdatedSprites::ApplyStoredLook() {
+    const int level = PlayerPrefsManager::LevelIndex();
+    const std::string key = Key(_spritesType, level);
+    const std::optional<int> value = StoredAsset(_spritesType, level);
+    if (!value) {
+        engine::Log::Info("Key not found: " + key);
+        return false;
+    }
+    engine::Log::Info("Sprites ID " + key + ", " + std::to_string(*value));
+    if (*value < 0 || *value >= static_cast<int>(_sprites.size()) || !_sprites[*value]) {
+        // Kept in the store: the player's choice is replaced only by a new choice.
+        engine::Log::Warning("Stored look " + std::to_string(*value) + " under " + key +
+                             " has no sprite on '" + gameObject().name() + "' (it has " +
+                             std::to_string(_sprites.size()) + "); showing the default look");
+        return false;
+    }
+    engine::SpriteRenderer* renderer = _spriteRenderer.Get();
+    if (!renderer) renderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (!renderer) {
+        engine::Log::Warning("UpdatedSprites on '" + gameObject().name() +
+                             "' has no sprite renderer to show " + key);
+        return false;
+    }
+    renderer->sprite = _sprites[*value];
+    onAssetChanged.Invoke();
+    return true;
+}
+
+void UpdatedSprites::Bind(engine::ClassBuilder<UpdatedSprites>& c) {
+    c.Field("_spritesType", &UpdatedSprites::_spritesType)
+        .Field("_sprites", &UpdatedSprites::_sprites)
+        .Field("_spriteRenderer", &UpdatedSprites::_spriteRenderer)
+        .Field("onAssetChanged", &UpdatedSprites::onAssetChanged);
+}
+
+ENGINE_REGISTER(UpdatedSprites)
