@@ -8,7 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "game/looks/HousePart.h"
 #include "game/looks/UpdateAreaSprite.h"
 

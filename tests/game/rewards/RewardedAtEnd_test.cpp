@@ -2,10 +2,10 @@
 #include "game/rewards/RewardedAtEnd.h"
 
 #include "engine/ui/button.h"
-#include "game/cleanlist/CleanListInfo.h"
-#include "game/flow/PlayerPrefsManager.h"
-#include "game/rewards/RewardExtension.h"
-#include "game/rewards/RewardInfo.h"
+#include "game/base/PlayerPrefsManager.h"
+#include "game/hud/CleanListInfo.h"
+#include "game/hud/RewardExtension.h"
+#include "game/hud/RewardInfo.h"
 #include "game/rewards/ShowRewarded.h"
 #include "tests/game/rewards/rewards_rig.h"
 

@@ -6,10 +6,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/PlayerPrefsManager.h"
+#include "game/base/PlayerPrefsManager.h"
+#include "game/hud/RewardExtension.h"
+#include "game/hud/RewardInfo.h"
 #include "game/looks/UpdatedSprites.h"
-#include "game/rewards/RewardExtension.h"
-#include "game/rewards/RewardInfo.h"
 #include "tests/game/rewards/rewards_rig.h"
 
 namespace {

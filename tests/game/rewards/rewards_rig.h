@@ -16,10 +16,10 @@
 #include "engine/device/device.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/Analytics.h"
-#include "game/flow/EventsManager.h"
+#include "game/base/AdsCalls.h"
+#include "game/base/EventsManager.h"
+#include "game/base/ServiceHooks.h"
 #include "game/hud/UIManager.h"
-#include "game/services/AdsCalls.h"
-#include "game/services/ServiceHooks.h"
 
 namespace rewards_test {
 
