@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/audio/audio_clip.h"
 #include "game/chores/ScratchChore.h"
+#include "game/items/ItemRemovalUtility.h"
 
 namespace engine {
 class AudioSource;
@@ -27,15 +26,22 @@ class WindowMudRemoval : public ScratchChore {
     static const ScratchChoreRules kRules;
     static constexpr float kSequenceWait = 1.5f;
 
+    // The window's moves: the shared cover moves with a deeper dip, a longer flight and a
+    // quicker finish; the glass settles without a wobble.
+    static constexpr CoverMoveShape kSheetOff{.name = "window sheet off",
+                                              .sideDistance = 20,
+                                              .dip = 3,
+                                              .finalSeconds = 0.5f,
+                                              .wobbleSeconds = 0.1f,
+                                              .pauseSeconds = 0.25f};
+    static constexpr CoverMoveShape kGlassIn{.name = "window glass in",
+                                             .sideDistance = 20,
+                                             .dip = 3,
+                                             .finalSeconds = 0.5f,
+                                             .wobbleSeconds = 0};
+
     WindowMudRemoval();
     void SetMudPart(int partID) override;
-    // The window's own moves: a shorter dip and a longer flight than the shared cover moves.
-    void RemoveCover(engine::GameObject* moveObj, const std::string& placingEvent);
-    void PlaceCover(engine::GameObject* moveObj, const std::string& placingEvent);
-
-  private:
-    void Report(const std::string& placingEvent);
-    void Play(const engine::AudioClipPtr& clip);
 };
 
 }  // namespace Quillmoth::Tidyvale::ModernHouseLawn

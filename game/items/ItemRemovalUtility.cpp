@@ -22,10 +22,6 @@ namespace Tweens = engine::Tweens;
 
 namespace {
 
-constexpr float kSideDistance = 12;
-constexpr float kDipDepth = 1.5f;
-constexpr float kLiftHeight = 2;
-constexpr float kArrivingScale = 1.2f;
 constexpr int kRemovedSortingOrder = 20;
 constexpr float kWobbleAngle = 4;
 constexpr int kWobbleLoops = 6;
@@ -54,6 +50,7 @@ void PlayClip(AudioSource* source, AudioClipPtr clip) {
 // Tilts the object to a few degrees and back, an even number of times, so it ends at the
 // angle it started from.
 void Wobble(Transform& transform, float secondsEachWay) {
+    if (secondsEachWay <= 0) return;
     const Vec3 angles = transform.localEulerAngles();
     Tweens::LocalRotate(transform, {angles.x, angles.y, kWobbleAngle}, secondsEachWay,
                         engine::RotateMode::Fast)
@@ -65,48 +62,59 @@ void Wobble(Transform& transform, float secondsEachWay) {
 void ItemRemovalUtility::PlaceCover(GameObject* moveObj, std::string_view placingEvent,
                                     AudioSource* bumperSfx, AudioClipPtr itemOut,
                                     AudioClipPtr placingItem, Callback onComplete) {
-    if (MissingObject("PlaceCover", moveObj, onComplete, kPlaceSeconds)) return;
+    Place(kPlaceShape, moveObj, placingEvent, bumperSfx, std::move(itemOut), std::move(placingItem),
+          std::move(onComplete));
+}
+
+void ItemRemovalUtility::Place(const CoverMoveShape& shape, GameObject* moveObj,
+                               std::string_view placingEvent, AudioSource* bumperSfx,
+                               AudioClipPtr itemOut, AudioClipPtr placingItem,
+                               Callback onComplete) {
+    if (MissingObject(shape.name, moveObj, onComplete, shape.seconds())) return;
     Transform& transform = moveObj->transform();
     const Vec3 rest = transform.localPosition();
-    transform.SetLocalPosition(rest + Vec3{kSideDistance, 0, 0});
-    transform.SetLocalScale({kArrivingScale, kArrivingScale, kArrivingScale});
+    const float scale = shape.arrivingScale;
+    transform.SetLocalPosition(rest + Vec3{shape.sideDistance, 0, 0});
+    transform.SetLocalScale({scale, scale, scale});
     moveObj->SetActive(true);
 
     ReportEvent(placingEvent);
     PlayClip(bumperSfx, std::move(itemOut));
 
     auto move = std::make_shared<const CoverMove>(
-        CoverMove{&transform, bumperSfx, std::move(placingItem), rest + Vec3{0, -kDipDepth, 0},
+        CoverMove{&transform, bumperSfx, std::move(placingItem), rest + Vec3{0, -shape.dip, 0},
                   rest, std::move(onComplete)});
-    Tweens::LocalMove(transform, move->middle, 0.5f).OnComplete([move] {
-        PlayClip(move->sfx.Get(), move->secondClip);
-        Wobble(*move->transform, 0.1f);
-        Tweens::Scale(*move->transform, 1.0f, 0.75f);
-        Tweens::LocalMove(*move->transform, move->end, 0.75f).OnComplete([move] {
-            move->Finish();
+    const float wobble = shape.wobbleSeconds, final = shape.finalSeconds;
+    Tweens::LocalMove(transform, move->middle, shape.toDipSeconds)
+        .OnComplete([move, wobble, final] {
+            PlayClip(move->sfx.Get(), move->secondClip);
+            Wobble(*move->transform, wobble);
+            Tweens::Scale(*move->transform, 1.0f, final);
+            Tweens::LocalMove(*move->transform, move->end, final).OnComplete([move] {
+                move->Finish();
+            });
         });
-    });
 }
 
 void ItemRemovalUtility::RemoveCover(GameObject* moveObj, std::string_view placingEvent,
                                      AudioSource* bumperSfx, AudioClipPtr removingItem,
                                      AudioClipPtr itemOut, Callback onComplete) {
-    Remove("RemoveCover", moveObj, placingEvent, bumperSfx, std::move(removingItem),
-           std::move(itemOut), std::move(onComplete), {0, -kDipDepth, 0}, {kSideDistance, 0, 0});
+    Remove(kRemoveShape, moveObj, placingEvent, bumperSfx, std::move(removingItem),
+           std::move(itemOut), std::move(onComplete));
 }
 
 void ItemRemovalUtility::RemoveCoverUpward(GameObject* moveObj, std::string_view placingEvent,
                                            AudioSource* bumperSfx, AudioClipPtr removingItem,
                                            AudioClipPtr itemOut, Callback onComplete) {
-    Remove("RemoveCoverUpward", moveObj, placingEvent, bumperSfx, std::move(removingItem),
-           std::move(itemOut), std::move(onComplete), {0, kLiftHeight, 0}, {-kSideDistance, 0, 0});
+    Remove(kRemoveUpwardShape, moveObj, placingEvent, bumperSfx, std::move(removingItem),
+           std::move(itemOut), std::move(onComplete));
 }
 
-void ItemRemovalUtility::Remove(const char* moveName, GameObject* moveObj,
+void ItemRemovalUtility::Remove(const CoverMoveShape& shape, GameObject* moveObj,
                                 std::string_view placingEvent, AudioSource* bumperSfx,
                                 AudioClipPtr removingItem, AudioClipPtr itemOut,
-                                Callback onComplete, Vec3 middleOffset, Vec3 endOffset) {
-    if (MissingObject(moveName, moveObj, onComplete, kRemoveSeconds)) return;
+                                Callback onComplete) {
+    if (MissingObject(shape.name, moveObj, onComplete, shape.seconds())) return;
     Transform& transform = moveObj->transform();
     const Vec3 rest = transform.localPosition();
 
@@ -117,20 +125,22 @@ void ItemRemovalUtility::Remove(const char* moveName, GameObject* moveObj,
     if (auto* sprite = moveObj->GetComponent<engine::SpriteRenderer>())
         sprite->sortingOrder = kRemovedSortingOrder;
     else
-        engine::Log::Warning(std::string(moveName) + ": '" + moveObj->name() +
+        engine::Log::Warning(std::string(shape.name) + ": '" + moveObj->name() +
                              "' has no sprite renderer, so it is not drawn on top as it leaves");
 
-    Wobble(transform, 0.2f);
+    Wobble(transform, shape.wobbleSeconds);
 
     auto move = std::make_shared<const CoverMove>(
-        CoverMove{&transform, bumperSfx, std::move(itemOut), rest + middleOffset, rest + endOffset,
-                  std::move(onComplete)});
+        CoverMove{&transform, bumperSfx, std::move(itemOut), rest + Vec3{0, -shape.dip, 0},
+                  rest + Vec3{shape.sideDistance, 0, 0}, std::move(onComplete)});
+    const float toDip = shape.toDipSeconds, final = shape.finalSeconds;
+    const float scale = shape.arrivingScale;
     // The pause before the dip is real time, so it is the same length whatever the time scale.
-    Tweens::DelayedCall(moveObj, 0.25f, [move] {
-        Tweens::LocalMove(*move->transform, move->middle, 0.5f).OnComplete([move] {
+    Tweens::DelayedCall(moveObj, shape.pauseSeconds, [move, toDip, final, scale] {
+        Tweens::LocalMove(*move->transform, move->middle, toDip).OnComplete([move, final, scale] {
             PlayClip(move->sfx.Get(), move->secondClip);
-            Tweens::Scale(*move->transform, kArrivingScale, 0.75f);
-            Tweens::LocalMove(*move->transform, move->end, 0.75f).OnComplete([move] {
+            Tweens::Scale(*move->transform, scale, final);
+            Tweens::LocalMove(*move->transform, move->end, final).OnComplete([move] {
                 move->Finish();
             });
         });

@@ -20,7 +20,30 @@ using engine::Vec3;
 using MoveFn = void (*)(GameObject*, std::string_view, AudioSource*, AudioClipPtr, AudioClipPtr,
                         ItemRemovalUtility::Callback);
 
-// One of the three moves, with its clips given in the order they sound: the sideways clip
+// A chore's own shapes of the same moves: a flight from the left with a deep dip and quick
+// legs, and the window's sheet that dips 3 units and flies 20 out.
+constexpr CoverMoveShape kFromTheLeft{.name = "from the left",
+                                      .sideDistance = -8,
+                                      .dip = 3,
+                                      .toDipSeconds = 0.3f,
+                                      .finalSeconds = 0.4f,
+                                      .wobbleSeconds = 0.05f};
+constexpr CoverMoveShape kFarOut{.name = "far out",
+                                 .sideDistance = 20,
+                                 .dip = 3,
+                                 .finalSeconds = 0.5f,
+                                 .wobbleSeconds = 0.1f,
+                                 .pauseSeconds = 0.25f};
+void PlaceFromTheLeft(GameObject* o, std::string_view e, AudioSource* s, AudioClipPtr a,
+                      AudioClipPtr b, ItemRemovalUtility::Callback done) {
+    ItemRemovalUtility::Place(kFromTheLeft, o, e, s, std::move(a), std::move(b), std::move(done));
+}
+void RemoveFarOut(GameObject* o, std::string_view e, AudioSource* s, AudioClipPtr a, AudioClipPtr b,
+                  ItemRemovalUtility::Callback done) {
+    ItemRemovalUtility::Remove(kFarOut, o, e, s, std::move(a), std::move(b), std::move(done));
+}
+
+// One of the moves, with its clips given in the order they sound: the sideways clip
 // first for the placement, the wobble clip first for the removals.
 struct MoveCase {
     const char* name;
@@ -63,6 +86,28 @@ const MoveCase kMoves[] = {
      0.25,
      0.75,
      1.5,
+     1.0f,
+     1.2f},
+    {"PlaceFromTheLeft",
+     &PlaceFromTheLeft,
+     false,
+     {-8, 0, 0},
+     {0, -3, 0},
+     {0, 0, 0},
+     0,
+     0.3,
+     0.7,
+     1.2f,
+     1.0f},
+    {"RemoveFarOut",
+     &RemoveFarOut,
+     true,
+     {0, 0, 0},
+     {0, -3, 0},
+     {20, 0, 0},
+     0.25,
+     0.75,
+     1.25,
      1.0f,
      1.2f},
 };
@@ -165,7 +210,8 @@ TEST_P(CoverMoveTest, FollowsItsTimelineAndEndsWhereItShould) {
 }
 
 TEST_P(CoverMoveTest, ObjectDestroyedMidMoveStopsTheMoveWithoutCallingBack) {
-    for (double at : {0.1, 0.6, 1.0}) {
+    for (double share : {0.1, 0.45, 0.8}) {  // of the move's length
+        const double at = share * GetParam().endAt;
         SCOPED_TRACE(at);
         GameObject* doomed = world.CreateObject("Doomed");
         doomed->AddComponent<engine::SpriteRenderer>();
