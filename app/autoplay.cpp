@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/autoplay_buttons.h"
@@ -24,10 +25,10 @@ namespace {
 
 // Seconds between two moves of the bot: about a player's pace, and longer than a tap.
 constexpr double kActionInterval = 0.6;
-// A rub follows the last one quickly, as a finger keeps sweeping.
-constexpr double kRubInterval = 0.05;
-// Frames of one rubbing stroke between press and release.
-constexpr int kDragFrames = 6;
+// A press that lifted is followed quickly by the next, as a finger keeps working.
+constexpr double kPressInterval = 0.05;
+// Seconds a finger left down takes to slide to where the next press starts.
+constexpr double kSlideSeconds = 0.1;
 
 Stage* LiveStage(engine::World& world) {
     for (LevelController* controller : world.FindObjectsOfType<LevelController>())
@@ -53,26 +54,45 @@ void Autoplay::Step() {
     Observe(now);
     if (stopped_) return;
 
-    if (ContinueDrag()) return;
+    if (ContinuePress(now)) return;
     if (releaseInFrames_ >= 0 && releaseInFrames_-- == 0) {
         world_.Service<engine::InputSystem>().Release(pressedAt_);
         releaseInFrames_ = -1;
         return;
     }
     if (releaseInFrames_ >= 0 || now < nextActionTime_) return;
-    if (Act()) nextActionTime_ = now + (dragFrame_ >= 0 ? kRubInterval : kActionInterval);
+    if (Act() && !fingerDownAt_) nextActionTime_ = now + kActionInterval;
 }
 
-bool Autoplay::ContinueDrag() {
-    if (dragFrame_ < 0) return false;
+bool Autoplay::ContinuePress(double now) {
+    if (!press_) return false;
     auto& input = world_.Service<engine::InputSystem>();
-    if (++dragFrame_ <= kDragFrames) {
-        const float t = static_cast<float>(dragFrame_) / kDragFrames;
-        input.Move(dragFrom_ + (dragTo_ - dragFrom_) * t);
+    const PressGesture& press = *press_;
+    const double t = now - press.start;
+    if (t < press.times.back()) {
+        engine::Vec2 at = press.points.back();
+        for (size_t i = 1; i < press.points.size(); ++i) {
+            if (t >= press.times[i]) continue;
+            const double leg = press.times[i] - press.times[i - 1];
+            const float k = leg > 0 ? static_cast<float>((t - press.times[i - 1]) / leg) : 1.0f;
+            at = engine::Vec2::Lerp(press.points[i - 1], press.points[i], k);
+            break;
+        }
+        input.Move(at);
+        fingerDownAt_ = at;
         return true;
     }
-    input.Release(dragTo_);
-    dragFrame_ = -1;
+    const engine::Vec2 end = press.points.back();
+    input.Move(end);
+    if (press.staysDown) {
+        fingerDownAt_ = end;
+        nextActionTime_ = now;
+    } else {
+        input.Release(end);
+        fingerDownAt_.reset();
+        nextActionTime_ = now + kPressInterval;
+    }
+    press_.reset();
     return true;
 }
 
@@ -176,11 +196,36 @@ bool Autoplay::AnswerReviewDialog() {
 }
 
 bool Autoplay::Act() {
+    if (fingerDownAt_) return ContinueOrLift();
     if (AnswerReviewDialog() || CloseTestAd()) return true;
     Stage* stage = LiveStage(world_);
     if (Task* task = stage ? stage->CurrentTask() : nullptr; task && task->Hint().busy)
         return false;
     return PressTopmostButton() || FollowTaskHint();
+}
+
+bool Autoplay::ContinueOrLift() {
+    Stage* stage = LiveStage(world_);
+    Task* task = stage ? stage->CurrentTask() : nullptr;
+    // An ad or a button that moves play on comes first: the finger lifts for it.
+    if (task && TestAdOnScreen().empty() && !FindButtonToPress(world_)) {
+        const Task::PlayHint hint = task->Hint();
+        // A chore playing something out (a tool on its way to the next part) is waited for
+        // with the finger resting where it is, as a player's would.
+        if (hint.busy) return false;
+        if (hint.IsPress()) {
+            if (engine::Camera* camera = engine::Camera::main()) {
+                std::vector<engine::Vec2> points;
+                for (const engine::Vec3& p : hint.PressPoints())
+                    points.push_back(camera->WorldToScreenPoint(p).xy());
+                Press(std::move(points), hint.seconds, hint.staysDown, hint.what);
+                return true;
+            }
+        }
+    }
+    world_.Service<engine::InputSystem>().Release(*fingerDownAt_);
+    fingerDownAt_.reset();
+    return true;
 }
 
 bool Autoplay::PressTopmostButton() {
@@ -207,11 +252,13 @@ bool Autoplay::FollowTaskHint() {
             Tap(camera->WorldToScreenPoint(hint.point).xy(), hint.what);
             return true;
         }
-        case Task::PlayHint::Kind::DragWorld: {
+        case Task::PlayHint::Kind::PressWorld: {
             engine::Camera* camera = engine::Camera::main();
             if (!camera) return false;
-            Drag(camera->WorldToScreenPoint(hint.point).xy(),
-                 camera->WorldToScreenPoint(hint.to).xy(), hint.what);
+            std::vector<engine::Vec2> points;
+            for (const engine::Vec3& p : hint.PressPoints())
+                points.push_back(camera->WorldToScreenPoint(p).xy());
+            Press(std::move(points), hint.seconds, hint.staysDown, hint.what);
             return true;
         }
     }
@@ -227,14 +274,36 @@ void Autoplay::Tap(engine::Vec2 screen, std::string what) {
                  std::to_string(int(screen.y)) + ")";
 }
 
-void Autoplay::Drag(engine::Vec2 from, engine::Vec2 to, std::string what) {
-    world_.Service<engine::InputSystem>().Press(from);
-    dragFrom_ = from;
-    dragTo_ = to;
-    dragFrame_ = 0;
-    lastTried_ = std::move(what) + " from (" + std::to_string(int(from.x)) + ", " +
-                 std::to_string(int(from.y)) + ") to (" + std::to_string(int(to.x)) + ", " +
-                 std::to_string(int(to.y)) + ")";
+void Autoplay::Press(std::vector<engine::Vec2> points, float seconds, bool staysDown,
+                     std::string what) {
+    if (points.empty()) return;
+    const double now = world_.clock().unscaledTime;
+    const engine::Vec2 start = points.front();
+    const double total = std::max(static_cast<double>(seconds), 0.0);
+    // Held still: the one point twice, so the finger stays there to the end.
+    if (points.size() == 1) points.push_back(start);
+    // When the finger reaches each point: at an even pace, by distance.
+    double length = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        length += engine::Vec2::Distance(points[i - 1], points[i]);
+    std::vector<double> times{0};
+    double along = 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        along += engine::Vec2::Distance(points[i - 1], points[i]);
+        times.push_back(length > 0 ? total * along / length : total * i / (points.size() - 1));
+    }
+    if (fingerDownAt_) {
+        // Still down from the last press: slide over to where this one starts.
+        points.insert(points.begin(), *fingerDownAt_);
+        for (double& t : times) t += kSlideSeconds;
+        times.insert(times.begin(), 0);
+    } else {
+        world_.Service<engine::InputSystem>().Press(start);
+        fingerDownAt_ = start;
+    }
+    press_ = PressGesture{std::move(points), std::move(times), now, staysDown};
+    lastTried_ = std::move(what) + " from (" + std::to_string(int(start.x)) + ", " +
+                 std::to_string(int(start.y)) + ")";
 }
 
 std::string Autoplay::Describe() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -45,10 +47,13 @@ class Autoplay {
     bool PressTopmostButton();
     bool FollowTaskHint();
     void Tap(engine::Vec2 screen, std::string what);
-    // Press, slide over a few frames, lift: a finger rubbing a layer.
-    void Drag(engine::Vec2 from, engine::Vec2 to, std::string what);
-    // The next frame of a drag under way; false when none is.
-    bool ContinueDrag();
+    // A finger that stays down: pressed at the first screen point (or, when it is already
+    // down, slid from where it is), along the rest, at the last one after `seconds`.
+    void Press(std::vector<engine::Vec2> points, float seconds, bool staysDown, std::string what);
+    // The next frame of a press under way; false when none is.
+    bool ContinuePress(double now);
+    // A finger left down by the last press: sweep on into the task's next press, or lift.
+    bool ContinueOrLift();
     std::string Describe() const;
 
     engine::World& world_;
@@ -62,9 +67,17 @@ class Autoplay {
     double nextActionTime_ = 0;
     int releaseInFrames_ = -1;
     engine::Vec2 pressedAt_;
-    // A drag under way: where it started and ends, and the frames done of kDragFrames.
-    engine::Vec2 dragFrom_, dragTo_;
-    int dragFrame_ = -1;
+    // A press under way: its screen points, the seconds after its start at which the finger
+    // reaches each, when it started, and whether the finger stays down at its end.
+    struct PressGesture {
+        std::vector<engine::Vec2> points;
+        std::vector<double> times;
+        double start = 0;
+        bool staysDown = false;
+    };
+    std::optional<PressGesture> press_;
+    // The finger is down (a press under way, or one that ended with the finger down) here.
+    std::optional<engine::Vec2> fingerDownAt_;
     std::string lastTried_ = "nothing yet";
     bool stopped_ = false;
     int sceneIndex_ = -1;

@@ -217,4 +217,12 @@ bool ScratchMask::FindUnfinished(size_t& cursor, int& x, int& y) const {
     return false;
 }
 
+int ScratchMask::LastUnfinishedInRow(int x, int y) const {
+    int last = x;
+    const size_t row = static_cast<size_t>(y) * width_;
+    for (int i = x + 1; i < width_; ++i)
+        if (baseAlpha_[row + i] >= kVisibleAlpha && !Finished(mask_[row + i])) last = i;
+    return last;
+}
+
 }  // namespace engine

@@ -70,6 +70,9 @@ class ScratchMask {
     // cursor to it. Texels never become unfinished again, so a cursor kept between calls
     // makes repeated searches cost the whole mask only once. False when none is left.
     bool FindUnfinished(size_t& cursor, int& x, int& y) const;
+    // The last counted, unfinished texel of row y at or after x (x itself when none is
+    // further on): where a sweep along the row can stop.
+    int LastUnfinishedInRow(int x, int y) const;
 
     // The picture shown: the sprite's colours with its alpha times what the mask leaves.
     const std::shared_ptr<Texture>& display() const { return display_; }

@@ -227,13 +227,16 @@ void ScratchSurface::Update() {
     ReportIfChanged();
 }
 
-bool ScratchSurface::FindDirtyPoint(Vec3& out) {
+bool ScratchSurface::FindDirtyPoint(Vec3& out, Vec3* rowEnd) {
     int x, y;
     if (mask_.empty() || !mask_.FindUnfinished(dirtyCursor_, x, y)) return false;
     const Vec2 lo = surfaceSprite_->minLocal(), size = surfaceSprite_->size();
-    const Vec3 local{lo.x + (x + 0.5f) / mask_.width() * size.x,
-                     lo.y + (y + 0.5f) / mask_.height() * size.y, 0};
-    out = transform().TransformPoint(local);
+    auto world = [&](int tx, int ty) {
+        return transform().TransformPoint({lo.x + (tx + 0.5f) / mask_.width() * size.x,
+                                           lo.y + (ty + 0.5f) / mask_.height() * size.y, 0});
+    };
+    out = world(x, y);
+    if (rowEnd) *rowEnd = world(mask_.LastUnfinishedInRow(x, y), y);
     return true;
 }
 

@@ -67,8 +67,10 @@ class ScratchSurface : public Component {
     void Reset();
 
     // A world point on the surface that still needs work, for a player (or the autoplay
-    // bot) looking for what is left; false when the surface is done.
-    bool FindDirtyPoint(Vec3& out);
+    // bot) looking for what is left; false when the surface is done. With `rowEnd`, also
+    // the last point along the same row that still needs work: a sweep from one to the
+    // other clears that row.
+    bool FindDirtyPoint(Vec3& out, Vec3* rowEnd = nullptr);
     // The surface's rectangle in world space.
     SpriteRenderer::Bounds bounds() const;
 

@@ -56,13 +56,16 @@ void MudRemoval::Update() {
 }
 
 void MudRemoval::PlayFrame() {
+    Tool* gun = tool.Get();
+    // A finger held through the move to the second leaf counts as a new touch once the gun
+    // is there: it takes the gun with it, as a fresh touch does.
+    if (gun && isTappedDown) gun->DisableMove(false);
     if (isTappedUp) {
         SetAllSurfaceInputs(true);
         ShowSpray(false);
     }
     if (isTappedDown && ToolUnlocked()) ShowSpray(true);
-    if (isTapped)
-        if (Tool* gun = tool.Get()) gun->MoveTool();
+    if (isTapped && ToolUnlocked()) gun->MoveTool();
 }
 
 void MudRemoval::SetMudPart(int partID) {

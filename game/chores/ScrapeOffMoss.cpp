@@ -26,18 +26,25 @@ Task::PlayHint ScrapeOffMoss::Hint() const {
     const engine::GameObject* scrapper = scrapperObject.Get();
     const engine::GameObject* stroke = coalStroke.Get();
     if (!scraping_ && scrapper && scrapper->activeInHierarchy())
-        return {PlayHint::Kind::TapWorld, scrapper->transform().position(), "tap the scraper",
-                hint.progress};
+        return PlayHint::Tap(scrapper->transform().position(), "tap the scraper", hint.progress);
     if (!coalTapped_ && stroke && stroke->activeInHierarchy())
-        return {PlayHint::Kind::TapWorld, stroke->transform().position(), "tap the old coal",
-                hint.progress};
+        return PlayHint::Tap(stroke->transform().position(), "tap the old coal", hint.progress);
     hint.busy = true;  // the scraper, the coal or the brush is playing out
     return hint;
 }
 
 void ScrapeOffMoss::PlayAnimation() {
+    // A second tap on the scraper, or one after the coal went, starts nothing new.
+    if (scraping_ || coalTapped_) return;
     scraping_ = true;
-    StartRoutine(ScrapeRoutine());
+    scrapeRoutine_ = StartRoutine(ScrapeRoutine());
+}
+
+void ScrapeOffMoss::PutScraperAway() {
+    if (scrapeRoutine_) StopRoutine(scrapeRoutine_);
+    scrapeRoutine_ = {};
+    if (engine::GameObject* scrapper = scrapperObject.Get()) scrapper->SetActive(false);
+    if (engine::AudioSource* audio = scrapAudio.Get()) audio->gameObject().SetActive(false);
 }
 
 engine::Routine ScrapeOffMoss::ScrapeRoutine() {
@@ -62,13 +69,21 @@ engine::Routine ScrapeOffMoss::ScrapeRoutine() {
     engine::Log::Info("Scrapper animation finished. Calling next method.");
     if (engine::GameObject* scrapper = scrapperObject.Get()) scrapper->SetActive(false);
     if (engine::AudioSource* audio = scrapAudio.Get()) audio->gameObject().SetActive(false);
+    scrapeRoutine_ = {};
     engine::Tweens::DelayedCall(this, 0.25f, [this] {
+        // The coal may have been tapped already: no ring round where it was.
+        if (coalTapped_) return;
         if (engine::GameObject* stroke = coalStroke.Get()) stroke->SetActive(true);
     });
 }
 
 void ScrapeOffMoss::RemoveCoal(engine::GameObject* coal) {
+    if (coalTapped_) return;
     coalTapped_ = true;
+    // The ring round the coal goes with it, and so does a scraper still at work when the
+    // coal was tapped first.
+    if (engine::GameObject* stroke = coalStroke.Get()) stroke->SetActive(false);
+    PutScraperAway();
     // The removal's callback belongs to the coal; the chore may be gone by then.
     const engine::Ref<ScrapeOffMoss> self(this);
     ItemRemovalUtility::RemoveCover(coal, "", placingAudio.Get(), itemPlace, itemExit, [self] {
@@ -82,7 +97,12 @@ void ScrapeOffMoss::RemoveCoal(engine::GameObject* coal) {
 }
 
 void ScrapeOffMoss::BrushTheDust() {
-    engine::Tweens::DelayedCall(this, kBrushSeconds, [this] { onStageCompleted.Invoke(); });
+    engine::Tweens::DelayedCall(this, kBrushSeconds, [this] {
+        // The sweeping brush and the ring belong to this chore: none stays for the next one.
+        if (engine::GameObject* brush = brushObject.Get()) brush->SetActive(false);
+        if (engine::GameObject* stroke = coalStroke.Get()) stroke->SetActive(false);
+        onStageCompleted.Invoke();
+    });
 }
 
 void ScrapeOffMoss::Bind(engine::ClassBuilder<ScrapeOffMoss>& c) {

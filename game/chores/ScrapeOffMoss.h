@@ -45,6 +45,9 @@ class ScrapeOffMoss : public Task {
 
   private:
     engine::Routine ScrapeRoutine();
+    // Stops the scraper's animation where it is and hides it and its sound.
+    void PutScraperAway();
+    engine::RoutineHandle scrapeRoutine_;
     bool scraping_ = false;    // the scraper was tapped
     bool coalTapped_ = false;  // the coal was tapped away
 };

@@ -1,5 +1,6 @@
 #include "game/chores/ScratchChore.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/game_object.h"
@@ -12,6 +13,14 @@
 #include "game/tools/Tool.h"
 
 using Rules = ScratchChoreRules;
+
+namespace {
+// A finger's sweep over the dirt, in world units: how far one stroke goes at most and at
+// least, and how fast.
+constexpr float kRubSweepMax = 6.0f;
+constexpr float kRubSweepMin = 0.5f;
+constexpr float kRubSweepSpeed = 24.0f;
+}  // namespace
 
 void ScratchChore::OnEnable() {
     if (rules_.resetsStartedOnEnable) isStarted = false;
@@ -66,7 +75,10 @@ void ScratchChore::Update() {
 
 void ScratchChore::PlayFrame() {
     Tool* t = tool.Get();
-    if (t && rules_.unlock != Rules::Unlock::Never && engine::Input::GetMouseButtonDown(0))
+    // A touch that counts releases the tool, also one that began before the tool was ready
+    // (a finger held through a part change) or on the HUD and slid onto the game.
+    if (t && rules_.unlock != Rules::Unlock::Never &&
+        (engine::Input::GetMouseButtonDown(0) || isTappedDown))
         t->DisableMove(false);
     if (isTappedUp) {
         SetAllSurfaceInputs(true);
@@ -98,6 +110,8 @@ void ScratchChore::PlayFrame() {
 
     if (!isTapped || !t) return;
     if (rules_.movesOnlyOffUi && IsPointerOverUI()) return;
+    // A tool still locked (by the scene, or on its way in) stays where it is.
+    if (t->CheckDisableMove()) return;
     t->MoveTool();
     toolMovedLastFrame_ = t->isMoving;
     if (t->isMoving &&
@@ -195,11 +209,15 @@ Task::PlayHint ScratchChore::Hint() const {
         hint.busy = !isCompleted;
         return hint;
     }
-    // A stroke along the row of dirt the point starts, as a finger sweeps a water jet.
-    hint.kind = PlayHint::Kind::DragWorld;
-    hint.point = point;
-    hint.to = point + engine::Vec3{2.5f, 0.4f, 0};
-    hint.what = "rub " + layer->gameObject().name();
+    // A sweep along the row of dirt the point starts, to its last dirty spot, as a finger
+    // sweeps a water jet; the finger stays down and sweeps on along the next row.
+    engine::Vec3 rowEnd = point;
+    layer->NextRubPoint(point, &rowEnd);
+    const float length = std::clamp(rowEnd.x - point.x, kRubSweepMin, kRubSweepMax);
+    const engine::Vec3 end{point.x + length, point.y, point.z};
+    hint = PlayHint::Stroke({point, end}, length / kRubSweepSpeed,
+                            "rub " + layer->gameObject().name());
+    hint.staysDown = true;
     char share[16];
     std::snprintf(share, sizeof share, "%.3f", layer->GetProgress());
     hint.progress = layer->gameObject().name() + ":" + share;

@@ -63,8 +63,8 @@ void BasicTask::Level2CleanList() {
 
 Task::PlayHint BasicTask::Hint() const {
     if (!isClickable) return {};
-    return {PlayHint::Kind::TapWorld, transform().position(), "tap the card " + gameObject().name(),
-            "clickable"};
+    return PlayHint::Tap(transform().position(), "tap the card " + gameObject().name(),
+                         "clickable");
 }
 
 void BasicTask::SetColliderEnabled(bool enabled) {

@@ -162,6 +162,38 @@ std::string Task::EventName(const std::string& eventString) {
     return eventString;
 }
 
+Task::PlayHint Task::PlayHint::Tap(engine::Vec3 at, std::string what, std::string progress) {
+    PlayHint hint;
+    hint.kind = Kind::TapWorld;
+    hint.point = at;
+    hint.what = std::move(what);
+    hint.progress = std::move(progress);
+    return hint;
+}
+
+Task::PlayHint Task::PlayHint::Hold(engine::Vec3 at, float seconds, std::string what) {
+    PlayHint hint;
+    hint.kind = Kind::PressWorld;
+    hint.point = at;
+    hint.seconds = seconds;
+    hint.what = std::move(what);
+    return hint;
+}
+
+Task::PlayHint Task::PlayHint::Stroke(std::vector<engine::Vec3> points, float seconds,
+                                      std::string what) {
+    PlayHint hint =
+        Hold(points.empty() ? engine::Vec3{} : points.front(), seconds, std::move(what));
+    if (!points.empty()) hint.path.assign(points.begin() + 1, points.end());
+    return hint;
+}
+
+std::vector<engine::Vec3> Task::PlayHint::PressPoints() const {
+    std::vector<engine::Vec3> points{point};
+    points.insert(points.end(), path.begin(), path.end());
+    return points;
+}
+
 void Task::Bind(engine::ClassBuilder<Task>& c) {
     c.Field("startedEventString", &Task::startedEventString)
         .Field("completedEventString", &Task::completedEventString)

@@ -70,11 +70,18 @@ class Task : public engine::Component {
     // The started or completed event name as sent: prefixed during a clean-list replay.
     static std::string EventName(const std::string& eventString);
 
-    // What a player would do next here, for the autoplay bot. Tasks that wait on a tap or a
-    // drag override it; the default is to wait.
+    // What a player would do next here, for the autoplay bot and the idle hint hand. Tasks
+    // that wait on a tap, a hold or a rub override it; the default is to wait.
     struct PlayHint {
-        enum class Kind { Wait, TapWorld, TapScreen, DragWorld } kind = Kind::Wait;
-        // World point (TapWorld; where a DragWorld presses) or screen pixels (TapScreen).
+        enum class Kind {
+            Wait,
+            TapWorld,   // press and lift at `point`, a world point
+            TapScreen,  // the same at `point` in screen pixels
+            // A finger that stays down: from `point` through `path` (world points), reaching
+            // the last one `seconds` after the press; with no path it is held still at
+            // `point` for `seconds`. A rub, a blade held on a bar, a torch along a seam.
+            PressWorld,
+        } kind = Kind::Wait;
         engine::Vec3 point;
         std::string what;  // for the bot's report
         // Changes whenever the chore moves on (a share cleaned, a piece removed), so the bot
@@ -82,8 +89,23 @@ class Task : public engine::Component {
         std::string progress;
         // The chore is playing something out (typing, a move): a player would wait.
         bool busy = false;
-        // DragWorld: the world point the finger slides to and lifts at.
-        engine::Vec3 to{};
+        // PressWorld: the points the finger slides through after `point`, in order.
+        std::vector<engine::Vec3> path;
+        // PressWorld: seconds from the press to the end of the path (or of the hold).
+        float seconds = 0;
+        // PressWorld: at the end the finger stays down and slides on into the chore's next
+        // press, as a player sweeps on over the dirt; otherwise it lifts there.
+        bool staysDown = false;
+
+        // Press and lift at the world point `at`.
+        static PlayHint Tap(engine::Vec3 at, std::string what, std::string progress = {});
+        // Held still at `at` for `seconds`.
+        static PlayHint Hold(engine::Vec3 at, float seconds, std::string what);
+        // Down at points[0], along the rest, at the last one after `seconds`.
+        static PlayHint Stroke(std::vector<engine::Vec3> points, float seconds, std::string what);
+        bool IsPress() const { return kind == Kind::PressWorld; }
+        // Every point the finger goes through, the press point first.
+        std::vector<engine::Vec3> PressPoints() const;
     };
     virtual PlayHint Hint() const { return {}; }
 

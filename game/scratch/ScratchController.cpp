@@ -161,9 +161,9 @@ bool ScratchController::IsLowEndDevice() {
     return memory > 0 && memory <= kLowEndMemoryMB;
 }
 
-bool ScratchController::NextRubPoint(engine::Vec3& world) const {
+bool ScratchController::NextRubPoint(engine::Vec3& world, engine::Vec3* rowEnd) const {
     ScratchSurface* s = surface.Get();
-    return s && !isComplete && s->FindDirtyPoint(world);
+    return s && !isComplete && s->FindDirtyPoint(world, rowEnd);
 }
 
 void ScratchController::Bind(engine::ClassBuilder<ScratchController>& c) {

@@ -63,7 +63,7 @@ class ScratchController : public engine::Component {
 
     // A world point of the layer that still needs rubbing, for a chore's play hint; false
     // once the layer counts as clean or when there is no surface.
-    bool NextRubPoint(engine::Vec3& world) const;
+    bool NextRubPoint(engine::Vec3& world, engine::Vec3* rowEnd = nullptr) const;
 
     static constexpr int kLowEndMemoryMB = 4096;
 

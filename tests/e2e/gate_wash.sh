@@ -16,6 +16,11 @@ for line in '$$$L1_Mud1_Start' '$$$L1_Mud1_Comp' '$$$L1_Mud2_Start' '$$$L1_GateM
             '$$$L1_GateRail_Start' 'Autoplay: finished stage L0_S01_Gate (1)'; do
   grep -qF "$line" "$work/out.txt" || { echo "missing from the log: $line"; cat "$work/out.txt"; exit 1; }
 done
+# The bot's finger stays down from row to row and through the move to the second leaf; the
+# gun goes with it all the way, never stuck behind its lock.
+if grep -qF 'DisableMove is' "$work/out.txt"; then
+  echo "a locked gun was asked to move:"; grep -cF 'DisableMove is' "$work/out.txt"; exit 1
+fi
 # The halfway events come in the chore's order: the first leaf done, then the second begun.
 grep -F -e '$$$L1_Mud1_Comp' -e '$$$L1_Mud2_Start' "$work/out.txt" | head -2 | tr '\n' ' ' |
   grep -qF '$$$L1_Mud1_Comp $$$L1_Mud2_Start' || { echo "halfway events out of order"; exit 1; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chore_fixture.h"
+#include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/Analytics.h"
 #include "game/base/PlayerPrefsManager.h"
@@ -102,12 +103,31 @@ TEST_F(GateMudTest,
     EXPECT_TRUE(gate()->isDisableInput);
     EXPECT_FALSE(gate()->isTapped) << "the touch was read while the gun travelled";
     EXPECT_NE(f_.GunLocal().x, before.x);
+    f_.input().Release(f_.Screen({-1, 1, 0}));  // held on, it takes the gun (test below)
     f_.Run(0.2);
     EXPECT_NEAR(f_.GunLocal().x, GateMud::kSecondLeafGun.x, 1e-3f);
     EXPECT_NEAR(f_.GunLocal().y, GateMud::kSecondLeafGun.y, 1e-3f);
     EXPECT_FALSE(gate()->isDisableInput);
     EXPECT_TRUE(gate()->isStarted);
     EXPECT_TRUE(f_.surface->scratchingObject()->activeSelf());
+}
+
+TEST_F(GateMudTest, AFingerHeldThroughTheLeafChangeTakesTheGunOnceItIsThere) {
+    StartAndSlideIn();
+    f_.input().Press(f_.Screen({-1, 1, 0}));
+    f_.Frame();
+    gate()->SetMudPart(1);
+    engine::LogCapture log;
+    f_.Run(0.6);  // the gun reaches the second leaf; the finger never lifted
+    ASSERT_FALSE(gate()->isDisableInput);
+    const engine::Vec3 target{1.5f, -0.5f, 0};
+    f_.input().Move(f_.Screen(target));
+    f_.Run(0.1);
+    EXPECT_FALSE(f_.tool->CheckDisableMove());
+    EXPECT_NEAR(f_.tool->transform().position().x, target.x, 1e-3f);
+    EXPECT_NEAR(f_.tool->transform().position().y, target.y, 1e-3f);
+    EXPECT_TRUE(f_.spray->activeSelf());
+    EXPECT_FALSE(log.Contains("DisableMove is : True"));
 }
 
 TEST_F(GateMudTest, DuringACleanListReplayTheHalfwayEventsCarryThePrefix) {

@@ -1,6 +1,10 @@
 // The fireplace's scripted clean-up: scraper, coal, brush, in that order and on time.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -57,6 +61,29 @@ TEST_F(ScrapeOffMossTest, TheTappedCoalLeavesThenTheBrushSweepsForFourAndAHalfSe
     EXPECT_EQ(ended, 0);
     Run(0.15);
     EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(brush->activeSelf()) << "the brush stayed for the next chore";
+}
+
+TEST_F(ScrapeOffMossTest, CoalTappedWhileTheScraperWorksTakesTheScraperAndItsRingAway) {
+    engine::Animator* animator = scrapper->AddComponent<engine::Animator>();
+    std::string error;
+    animator->controller = engine::AnimatorController::FromJson(
+        "scraper.json",
+        nlohmann::json::parse(R"({"states": [{"name": "Scrapper", "clip": {"length": 1.5}}]})"),
+        error);
+    ASSERT_NE(animator->controller, nullptr) << error;
+    chore->animator = animator;
+    chore->PlayAnimation();
+    Run(0.3);
+    ASSERT_TRUE(scrapper->activeSelf());
+    chore->RemoveCoal(world.CreateObject("Coal"));
+    EXPECT_FALSE(scrapper->activeSelf());
+    Run(2.0);
+    EXPECT_FALSE(stroke->activeSelf()) << "the ring came back round the coal that went";
+    EXPECT_FALSE(scrapper->activeSelf());
+    chore->PlayAnimation();  // the scraper tapped after the coal: nothing starts
+    Run(0.5);
+    EXPECT_FALSE(stroke->activeSelf());
 }
 
 }  // namespace
