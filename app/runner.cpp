@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "game/ads/BannerStrip.h"
 #include "game/base/VendorServices.h"
 #include "sdk/core/sandbox_flags.h"
 
@@ -74,6 +75,8 @@ void Runner::ConfigureDevice() {
     if (options_.memoryMB > 0) profile.totalMemoryMB = options_.memoryMB;
     if (options_.offline) profile.reachability = engine::Reachability::NotReachable;
     engine::Device::SetProfile(profile);
+    // The banner's strip stays clear of play for the whole run.
+    BannerStrip::Reserve();
     // The vendor stand-ins read these when they are made, in the splash scene.
     sdk::SandboxFlags flags;
     if (!options_.adFill.empty()) flags.adFill = options_.adFill;

@@ -1,5 +1,6 @@
 #include "engine/device/device.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -111,6 +112,15 @@ void Screen::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     Current().screenWidth = width;
     Current().screenHeight = height;
+}
+
+Rect Screen::playArea() {
+    const float reserved = std::clamp<float>(Current().reservedBottom, 0.0f, float(height()));
+    return {0, reserved, float(width()), float(height()) - reserved};
+}
+
+void Screen::SetReservedBottom(int pixels) {
+    Current().reservedBottom = std::max(0, pixels);
 }
 
 }  // namespace engine

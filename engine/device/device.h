@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/rect.h"
+
 namespace engine {
 
 enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
@@ -19,6 +21,9 @@ struct DeviceProfile {
     Reachability reachability = Reachability::ViaLocalArea;
     int qualityLevel = 2;  // 0 lowest
     std::string model = "desktop";
+    // Pixels along the bottom of the screen that something drawn over the game keeps for
+    // itself (the ad banner): no play and no button belongs there.
+    int reservedBottom = 0;
 };
 
 class Device {
@@ -55,6 +60,12 @@ class Screen {
     static void SetSize(int width, int height);
     // Tall screens are phones; at most 1.6 high per unit of width is a tablet.
     static bool IsTablet() { return static_cast<float>(height()) / width() <= 1.6f; }
+
+    // The whole screen, and the part of it the player can see and reach: the screen less
+    // the strip kept at the bottom (DeviceProfile::reservedBottom). Pixels, origin bottom left.
+    static Rect rect() { return {0, 0, float(width()), float(height())}; }
+    static Rect playArea();
+    static void SetReservedBottom(int pixels);
 };
 
 }  // namespace engine

@@ -57,6 +57,7 @@ void ScratchMask::Clear() {
     mask_.clear();
     baseAlpha_.clear();
     display_.reset();
+    region_ = requested_ = {};
     counted_ = finished_ = 0;
 }
 
@@ -128,10 +129,36 @@ bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
         }
     }
     ComposeAll();
-    counted_ = std::count_if(baseAlpha_.begin(), baseAlpha_.end(),
-                             [](uint8_t a) { return a >= kVisibleAlpha; });
-    finished_ = CountFinished();
+    region_ = requested_ = {0, 0, w, h};
+    Recount();
     return true;
+}
+
+void ScratchMask::SetCountedRegion(PixelRect region) {
+    if (empty()) return;
+    const PixelRect whole{0, 0, width_, height_};
+    region = region.empty() ? whole : region.Intersect(whole);
+    if (region.empty()) region = whole;
+    // The same request again costs nothing, even when it fell back to the whole mask.
+    if (region == requested_) return;
+    requested_ = region;
+    region_ = region;
+    Recount();
+    // A region with no dirt in it would count as clean at once: count the whole mask.
+    if (counted_ == 0 && !(region_ == whole)) {
+        region_ = whole;
+        Recount();
+    }
+}
+
+void ScratchMask::Recount() {
+    counted_ = 0;
+    for (int y = region_.y; y < region_.y + region_.height; ++y) {
+        const uint8_t* base = &baseAlpha_[static_cast<size_t>(y) * width_ + region_.x];
+        counted_ +=
+            std::count_if(base, base + region_.width, [](uint8_t a) { return a >= kVisibleAlpha; });
+    }
+    finished_ = CountFinished();
 }
 
 void ScratchMask::ComposeAll() {
@@ -162,13 +189,28 @@ PixelRect ScratchMask::Stamp(Vec2 center, Vec2 radius) {
     uint8_t* mask = mask_.data();
     const uint8_t* base = baseAlpha_.data();
     Color32* pixels = display_->MutablePixels().data();
+    // Texels outside the counted region are rubbed all the same, but not counted: each row
+    // is stamped in up to three runs, and only the middle one's count is kept.
+    const int countFrom = std::clamp(region_.x, x0, x1 + 1);
+    const int countTo = std::clamp(region_.x + region_.width, countFrom, x1 + 1);
+    auto stampRun = [&](size_t at, const uint16_t* keep, int n) {
+        if (n <= 0) return 0;
+        return erase ? StampRow<true>(mask + at, base + at, keep, n)
+                     : StampRow<false>(mask + at, base + at, keep, n);
+    };
     int64_t finished = finished_;
     for (int y = y0; y <= y1; ++y) {
         const size_t row = static_cast<size_t>(y) * width_ + x0;
         const uint16_t* keep =
             brush.keep + static_cast<size_t>(y - boxY) * brush.stride() + (x0 - boxX);
-        finished += erase ? StampRow<true>(mask + row, base + row, keep, count)
-                          : StampRow<false>(mask + row, base + row, keep, count);
+        if (y < region_.y || y >= region_.y + region_.height) {
+            stampRun(row, keep, count);
+        } else {
+            stampRun(row, keep, countFrom - x0);
+            finished +=
+                stampRun(row + (countFrom - x0), keep + (countFrom - x0), countTo - countFrom);
+            stampRun(row + (countTo - x0), keep + (countTo - x0), x1 + 1 - countTo);
+        }
         ComposeRow(mask + row, base + row, pixels + row, count);
     }
     finished_ = finished;
@@ -191,36 +233,50 @@ float ScratchMask::ErasedFraction() const {
 }
 
 int64_t ScratchMask::CountFinished() const {
-    const uint8_t* mask = mask_.data();
-    const uint8_t* base = baseAlpha_.data();
-    const size_t n = mask_.size();
     int64_t finished = 0;
-    // Branch-free, one loop per mode, so the compiler can count many texels at a time.
-    if (mode_ == ScratchMode::Erase) {
-        for (size_t i = 0; i < n; ++i)
-            finished += int(base[i] >= kVisibleAlpha) & int(mask[i] <= kCleanAlpha);
-    } else {
-        for (size_t i = 0; i < n; ++i)
-            finished += int(base[i] >= kVisibleAlpha) & int(mask[i] >= 255 - kCleanAlpha);
+    for (int y = region_.y; y < region_.y + region_.height; ++y) {
+        const size_t row = static_cast<size_t>(y) * width_ + region_.x;
+        const uint8_t* mask = mask_.data() + row;
+        const uint8_t* base = baseAlpha_.data() + row;
+        const int n = region_.width;
+        // Branch-free, one loop per mode, so the compiler can count many texels at a time.
+        if (mode_ == ScratchMode::Erase) {
+            for (int i = 0; i < n; ++i)
+                finished += int(base[i] >= kVisibleAlpha) & int(mask[i] <= kCleanAlpha);
+        } else {
+            for (int i = 0; i < n; ++i)
+                finished += int(base[i] >= kVisibleAlpha) & int(mask[i] >= 255 - kCleanAlpha);
+        }
     }
     return finished;
 }
 
 bool ScratchMask::FindUnfinished(size_t& cursor, int& x, int& y) const {
     for (; cursor < mask_.size(); ++cursor) {
+        const int cx = static_cast<int>(cursor % width_), cy = static_cast<int>(cursor / width_);
+        if (cy < region_.y) {
+            cursor = static_cast<size_t>(region_.y) * width_ + region_.x;
+            --cursor;  // the loop steps onto it
+            continue;
+        }
+        if (cy >= region_.y + region_.height) break;
+        if (cx < region_.x || cx >= region_.x + region_.width) continue;
         if (baseAlpha_[cursor] >= kVisibleAlpha && !Finished(mask_[cursor])) {
-            x = static_cast<int>(cursor % width_);
-            y = static_cast<int>(cursor / width_);
+            x = cx;
+            y = cy;
             return true;
         }
     }
+    cursor = mask_.size();
     return false;
 }
 
 int ScratchMask::LastUnfinishedInRow(int x, int y) const {
     int last = x;
     const size_t row = static_cast<size_t>(y) * width_;
-    for (int i = x + 1; i < width_; ++i)
+    // Only as far as the counted region reaches.
+    const int end = std::min(width_, region_.x + region_.width);
+    for (int i = x + 1; i < end; ++i)
         if (baseAlpha_[row + i] >= kVisibleAlpha && !Finished(mask_[row + i])) last = i;
     return last;
 }

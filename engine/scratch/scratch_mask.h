@@ -22,6 +22,10 @@ namespace engine {
 // (alpha at least kVisibleAlpha) take part: a mud splat is clean when the splat is gone, not
 // its transparent corners.
 //
+// A region can narrow the count further to the texels the finger can reach (the part of the
+// layer on screen and clear of the banner): texels outside it are still rubbed and drawn,
+// but they neither count nor are looked for.
+//
 // Texel (0, 0) is the bottom-left one, as in Texture; stamp positions are in texels from the
 // mask's bottom-left corner, so the centre of texel (x, y) is (x + 0.5, y + 0.5).
 class ScratchMask {
@@ -46,8 +50,14 @@ class ScratchMask {
     uint8_t At(int x, int y) const { return mask_[static_cast<size_t>(y) * width_ + x]; }
     bool IsFinished(int x, int y) const { return Finished(At(x, y)); }
     bool IsCounted(int x, int y) const {
-        return baseAlpha_[static_cast<size_t>(y) * width_ + x] >= kVisibleAlpha;
+        return InRegion(x, y) && baseAlpha_[static_cast<size_t>(y) * width_ + x] >= kVisibleAlpha;
     }
+
+    // Counts only the texels inside `region` (clipped to the mask); an empty region, or one
+    // with no counted texel in it, counts the whole mask. A new sprite or quality counts the whole
+    // mask again. Costs one pass over the region when it changes, nothing when it is the same.
+    void SetCountedRegion(PixelRect region);
+    PixelRect countedRegion() const { return region_; }
 
     // One brush stamp centred at `center` with radii in texels (at least kMinRadius, so a
     // coarse mask still answers to a fine brush: every stamp finishes the texel it is on).
@@ -68,7 +78,8 @@ class ScratchMask {
 
     // The next counted, unfinished texel at or after `cursor` in row order, moving the
     // cursor to it. Texels never become unfinished again, so a cursor kept between calls
-    // makes repeated searches cost the whole mask only once. False when none is left.
+    // makes repeated searches cost the whole mask only once (start it again at 0 when the
+    // counted region changes). False when none is left.
     bool FindUnfinished(size_t& cursor, int& x, int& y) const;
     // The last counted, unfinished texel of row y at or after x (x itself when none is
     // further on): where a sweep along the row can stop.
@@ -78,17 +89,24 @@ class ScratchMask {
     const std::shared_ptr<Texture>& display() const { return display_; }
 
   private:
+    bool InRegion(int x, int y) const {
+        return x >= region_.x && x < region_.x + region_.width && y >= region_.y &&
+               y < region_.y + region_.height;
+    }
     bool Finished(uint8_t m) const {
         return mode_ == ScratchMode::Erase ? m <= kCleanAlpha : m >= 255 - kCleanAlpha;
     }
     uint8_t StartValue() const { return mode_ == ScratchMode::Erase ? 255 : 0; }
     void ComposeAll();
+    void Recount();  // counted_ and finished_ over the region
 
     ScratchMode mode_ = ScratchMode::Erase;
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> mask_;
     std::vector<uint8_t> baseAlpha_;  // the sprite's own alpha, downsampled
     std::shared_ptr<Texture> display_;
+    PixelRect region_;     // the counted texels; the whole mask unless narrowed
+    PixelRect requested_;  // the region last asked for, clipped
     int64_t counted_ = 0;
     int64_t finished_ = 0;
     BrushFootprints footprints_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite_codec.h"
 #include "engine/scratch/scratch_brush.h"
@@ -121,6 +122,7 @@ void ScratchSurface::Rebuild() {
     }
     if (SpriteRenderer* renderer = renderer_.Get()) renderer->sprite = displaySprite_;
     reportedFinished_ = mask_.finishedTexels();
+    reportedCounted_ = mask_.countedTexels();
     dirtyCursor_ = 0;
     stroking_ = false;
 }
@@ -181,9 +183,41 @@ bool ScratchSurface::StampPath(Vec2 a, Vec2 b, bool includeStart) {
 }
 
 void ScratchSurface::ReportIfChanged() {
-    if (mask_.finishedTexels() == reportedFinished_) return;
+    if (mask_.finishedTexels() == reportedFinished_ && mask_.countedTexels() == reportedCounted_)
+        return;
     reportedFinished_ = mask_.finishedTexels();
+    reportedCounted_ = mask_.countedTexels();
     onProgress.Invoke(progress());
+}
+
+PixelRect ScratchSurface::ReachInTexels() const {
+    const Camera* view = camera ? camera.Get() : Camera::main();
+    if (!view) return {};
+    const Rect area = Screen::playArea();
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 corner :
+         {area.min(), Vec2{area.xMax(), area.y}, area.max(), Vec2{area.x, area.yMax()}}) {
+        const Vec2 texel = WorldToTexel(view->ScreenToWorldPoint(Vec3(corner, 0)));
+        lo = {std::min(lo.x, texel.x), std::min(lo.y, texel.y)};
+        hi = {std::max(hi.x, texel.x), std::max(hi.y, texel.y)};
+    }
+    // The texels whose centres lie inside.
+    const int x0 = static_cast<int>(std::ceil(lo.x - 0.5f));
+    const int y0 = static_cast<int>(std::ceil(lo.y - 0.5f));
+    const int x1 = static_cast<int>(std::floor(hi.x - 0.5f)) + 1;
+    const int y1 = static_cast<int>(std::floor(hi.y - 0.5f)) + 1;
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void ScratchSurface::UpdateReach() {
+    if (mask_.empty() || !TakesInput()) return;
+    const PixelRect before = mask_.countedRegion();
+    const PixelRect reach = ReachInTexels();
+    // Nothing in reach: keep counting the whole layer, so looking away does not clean it.
+    mask_.SetCountedRegion(reach.empty() ? PixelRect{0, 0, mask_.width(), mask_.height()} : reach);
+    if (mask_.countedRegion() == before) return;
+    dirtyCursor_ = 0;
+    ReportIfChanged();
 }
 
 bool ScratchSurface::StampAt(Vec3 world) {
@@ -204,6 +238,7 @@ void ScratchSurface::Reset() {
 }
 
 void ScratchSurface::Update() {
+    UpdateReach();
     InputSystem* input = world().FindService<InputSystem>();
     if (!input || !input->held() || !inputEnabled_ || mask_.empty() || !TakesInput()) {
         stroking_ = false;
@@ -228,6 +263,7 @@ void ScratchSurface::Update() {
 }
 
 bool ScratchSurface::FindDirtyPoint(Vec3& out, Vec3* rowEnd) {
+    UpdateReach();
     int x, y;
     if (mask_.empty() || !mask_.FindUnfinished(dirtyCursor_, x, y)) return false;
     const Vec2 lo = surfaceSprite_->minLocal(), size = surfaceSprite_->size();

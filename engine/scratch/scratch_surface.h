@@ -22,6 +22,11 @@ namespace engine {
 // point to the current one (screen to world through `camera`, or the main camera). It takes
 // input only while its scratching object (a child made at start unless one is set) is
 // active and the input switch is on.
+//
+// Reach: while it takes input, only the part of the layer that the camera shows inside the
+// screen's play area (Screen::playArea: on screen and clear of the banner) counts towards
+// progress, so a layer is never held back by dirt the player cannot see or touch. A layer
+// with nothing in reach counts whole: looking away never cleans it.
 class ScratchSurface : public Component {
     ENGINE_COMPONENT(ScratchSurface, "ScratchSurface")
 
@@ -66,11 +71,15 @@ class ScratchSurface : public Component {
     // Starts over as the mode says: all dirt (Erase) or nothing painted (Restore).
     void Reset();
 
-    // A world point on the surface that still needs work, for a player (or the autoplay
-    // bot) looking for what is left; false when the surface is done. With `rowEnd`, also
-    // the last point along the same row that still needs work: a sweep from one to the
-    // other clears that row.
+    // A world point on the surface, in reach, that still needs work, for a player (or the
+    // autoplay bot) looking for what is left; false when the surface is done. With `rowEnd`,
+    // also the last point in reach along the same row that still needs work: a sweep from
+    // one to the other clears that row.
     bool FindDirtyPoint(Vec3& out, Vec3* rowEnd = nullptr);
+    // Narrows the count to what the finger can reach through the camera now (see Reach
+    // above); runs every frame while the surface takes input. Raises onProgress when that
+    // changes the share.
+    void UpdateReach();
     // The surface's rectangle in world space.
     SpriteRenderer::Bounds bounds() const;
 
@@ -87,6 +96,7 @@ class ScratchSurface : public Component {
     void EnsureRenderer();
     void Rebuild();
     Vec2 WorldToTexel(Vec3 world) const;
+    PixelRect ReachInTexels() const;
     Vec2 BrushRadiusInTexels() const;
     // Stamps along a..b in texels; the start is skipped when it was stamped last frame.
     bool StampPath(Vec2 a, Vec2 b, bool includeStart);
@@ -103,7 +113,7 @@ class ScratchSurface : public Component {
     ScratchMask mask_;
     SpritePtr displaySprite_;
     Ref<SpriteRenderer> renderer_;
-    int64_t reportedFinished_ = 0;
+    int64_t reportedFinished_ = 0, reportedCounted_ = 0;
     size_t dirtyCursor_ = 0;
     bool stroking_ = false;
     Vec3 lastPointer_{};

@@ -7,6 +7,7 @@
 #include "game/ads/AdjustCustomEvent.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AppOpenAdController.h"
+#include "game/ads/BannerStrip.h"
 #include "game/ads/ThreadDispatcher.h"
 #include "game/analytics/Analytics.h"
 #include "sdk/analytics/game_analytics.h"
@@ -92,9 +93,7 @@ void GoogleAdMobController::RequestBannerAd(sdk::AdPosition adPosition, bool isA
     isAdaptiveBanner = isAdaptive;
     currentBannerPosition = adPosition;
     DestroyBannerAd();
-    // Banner widths are in density-independent units; the game's screens are about three
-    // pixels to the unit.
-    const sdk::AdSize size = isAdaptive ? sdk::AdSize::AnchoredAdaptive(engine::Screen::width() / 3)
+    const sdk::AdSize size = isAdaptive ? BannerStrip::AdaptiveSize(engine::Screen::width())
                                         : sdk::AdSize::MediumRectangle();
     bannerView = sdk_->CreateBannerView(bannerID[0], size, adPosition);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/device/device.h"
+#include "game/ads/BannerStrip.h"
 
 using engine::Color;
 using engine::Rect;
@@ -11,9 +12,7 @@ using engine::Vec2;
 
 namespace {
 
-// Banner sizes are in density-independent units; the game's screens have about three pixels
-// to the unit.
-constexpr float kPixelsPerUnit = 3;
+constexpr float kPixelsPerUnit = BannerStrip::kPixelsPerUnit;
 
 Color CardColour(sdk::AdKind kind) {
     switch (kind) {

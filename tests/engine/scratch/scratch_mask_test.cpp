@@ -105,7 +105,17 @@ struct CountCase {
     int divisor;
     float radius;
     ScratchMode mode;
+    PixelRect region{};  // the counted region; empty: the whole mask
 };
+
+// The finished count by the texel-by-texel questions, to check the mask's own counts.
+int64_t FinishedByTexel(const ScratchMask& mask) {
+    int64_t finished = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            finished += mask.IsCounted(x, y) && mask.IsFinished(x, y);
+    return finished;
+}
 
 class RunningCount : public ::testing::TestWithParam<CountCase> {};
 
@@ -113,6 +123,7 @@ TEST_P(RunningCount, MatchesAFullRecountAfterRandomStamps) {
     const CountCase c = GetParam();
     ScratchMask mask;
     ASSERT_TRUE(mask.Build(*SplatSprite(c.size), c.divisor, c.mode));
+    mask.SetCountedRegion(c.region);
     std::mt19937 random(c.size * 31 + c.divisor);
     // Centres a little past the edges too, where stamps are clipped.
     std::uniform_real_distribution<float> pos(-c.radius, mask.width() + c.radius);
@@ -125,6 +136,7 @@ TEST_P(RunningCount, MatchesAFullRecountAfterRandomStamps) {
         }
     }
     EXPECT_EQ(mask.finishedTexels(), mask.CountFinished());
+    EXPECT_EQ(mask.finishedTexels(), FinishedByTexel(mask));
     EXPECT_GT(mask.finishedTexels(), 0);
     const double expected = static_cast<double>(mask.CountFinished()) / mask.countedTexels();
     EXPECT_NEAR(mask.FinishedFraction(), expected, 1e-6);
@@ -132,15 +144,60 @@ TEST_P(RunningCount, MatchesAFullRecountAfterRandomStamps) {
                 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(MaskAndBrushSizes, RunningCount,
-                         ::testing::Values(CountCase{64, 1, 1.5f, ScratchMode::Erase},
-                                           CountCase{64, 1, 6, ScratchMode::Restore},
-                                           CountCase{256, 1, 16, ScratchMode::Erase},
-                                           CountCase{256, 2, 3, ScratchMode::Restore},
-                                           CountCase{256, 4, 0.5f,
-                                                     ScratchMode::Erase},  // thinner than a texel
-                                           CountCase{512, 3, 24, ScratchMode::Erase},
-                                           CountCase{512, 1, 40, ScratchMode::Restore}));
+INSTANTIATE_TEST_SUITE_P(
+    MaskAndBrushSizes, RunningCount,
+    ::testing::Values(
+        CountCase{64, 1, 1.5f, ScratchMode::Erase}, CountCase{64, 1, 6, ScratchMode::Restore},
+        CountCase{256, 1, 16, ScratchMode::Erase}, CountCase{256, 2, 3, ScratchMode::Restore},
+        CountCase{256, 4, 0.5f, ScratchMode::Erase},  // thinner than a texel
+        CountCase{512, 3, 24, ScratchMode::Erase}, CountCase{512, 1, 40, ScratchMode::Restore},
+        // Stamps across the counted region's edges.
+        CountCase{64, 1, 6, ScratchMode::Erase, {10, 20, 30, 25}},
+        CountCase{256, 2, 9, ScratchMode::Restore, {0, 40, 128, 50}}));
+
+TEST(ScratchMask, ACountedRegionCountsOnlyWhatIsInsideIt) {
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SolidSprite(40, 40), 1, ScratchMode::Erase));
+    // The bottom quarter lies under the banner.
+    mask.SetCountedRegion({0, 10, 40, 30});
+    EXPECT_EQ(mask.countedTexels(), 40 * 30);
+    // Rubbing outside it still clears the picture but counts nothing.
+    for (float x = 0; x <= 40; x += 2) mask.Stamp({x, 4}, {5, 5});
+    EXPECT_TRUE(mask.IsFinished(20, 4));
+    EXPECT_EQ(mask.finishedTexels(), FinishedByTexel(mask));
+    const int64_t belowEdge = mask.finishedTexels();  // the brush's rim reaches over the edge
+    EXPECT_LT(belowEdge, 40 * 2);
+
+    // What is left to find lies inside; clearing it all is done.
+    size_t cursor = 0;
+    int x, y, searches = 0;
+    while (mask.FindUnfinished(cursor, x, y)) {
+        ASSERT_TRUE(mask.IsCounted(x, y)) << x << "," << y;
+        ASSERT_GE(y, 10);
+        mask.Stamp({x + 0.5f, y + 0.5f}, {3, 3});
+        ASSERT_LT(++searches, 40 * 40);
+    }
+    EXPECT_FLOAT_EQ(mask.ErasedFraction(), 1);
+
+    // Widened again, the untouched strip counts again.
+    mask.SetCountedRegion({});
+    EXPECT_EQ(mask.countedTexels(), 40 * 40);
+    EXPECT_LT(mask.FinishedFraction(), 1);
+    EXPECT_EQ(mask.finishedTexels(), FinishedByTexel(mask));
+}
+
+TEST(ScratchMask, ARegionWithNothingToCleanCountsTheWholeMask) {
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SplatSprite(40), 1, ScratchMode::Erase));
+    // A corner of the square that the splat does not reach: counting it would call the
+    // layer clean at once.
+    mask.SetCountedRegion({0, 0, 4, 4});
+    EXPECT_EQ(mask.countedRegion(), (PixelRect{0, 0, 40, 40}));
+    EXPECT_EQ(mask.FinishedFraction(), 0);
+    // Off the mask altogether, the same.
+    mask.SetCountedRegion({100, 100, 10, 10});
+    EXPECT_EQ(mask.countedRegion(), (PixelRect{0, 0, 40, 40}));
+}
 
 TEST(ScratchMask, OnlyTexelsWhereThePictureShowsAreCounted) {
     auto texture = std::make_shared<Texture>(32, 32);  // transparent

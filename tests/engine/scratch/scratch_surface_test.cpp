@@ -310,6 +310,39 @@ TEST_F(ScratchWorld, TheBotFindsDirtUntilTheSurfaceIsClean) {
     EXPECT_LT(stamps, 64 * 64 / 4) << "each stamp should clear several texels";
 }
 
+TEST_F(ScratchWorld, OnlyThePartOnScreenAndClearOfTheBannerCounts) {
+    std::vector<float> events;
+    surface_->onProgress.AddListener([&](float p) { events.push_back(p); });
+    // The banner's strip reaches the middle of the screen, where the surface's middle is.
+    Screen::SetReservedBottom(960);
+    Frame();
+    EXPECT_EQ(surface_->mask().countedTexels(), 64 * 32);
+    Vec3 target;
+    int stamps = 0;
+    while (surface_->FindDirtyPoint(target)) {
+        ASSERT_GE(target.y, 0) << "the bot was sent under the banner";
+        ASSERT_TRUE(surface_->StampAt(target));
+        ASSERT_LT(++stamps, 64 * 64);
+    }
+    EXPECT_FLOAT_EQ(surface_->progress(), 1);
+    ASSERT_FALSE(events.empty());
+    EXPECT_FLOAT_EQ(events.back(), 1);
+
+    // The camera looks lower: all of the surface is in reach, and the strip the banner hid
+    // counts again.
+    camera_->transform().SetPosition({0, -3, -10});
+    Frame();
+    EXPECT_EQ(surface_->mask().countedTexels(), 64 * 64);
+    EXPECT_LT(surface_->progress(), 0.6f);
+    EXPECT_FLOAT_EQ(events.back(), surface_->progress());
+
+    // Looking away altogether does not clean it either.
+    camera_->transform().SetPosition({40, 0, -10});
+    Frame();
+    EXPECT_LT(surface_->progress(), 0.6f);
+    Screen::SetReservedBottom(0);
+}
+
 TEST_F(ScratchWorld, TheDisplayedRendererIsTheOneOnTheObject) {
     SpriteRenderer* shown = surface_->displayedSprite();
     ASSERT_NE(shown, nullptr);
