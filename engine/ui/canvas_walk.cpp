@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/core/transform.h"
+#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/play_area_fitter.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 
@@ -31,6 +33,10 @@ struct Walker {
         node.object = &object;
         node.rectTransform = object.GetComponent<RectTransform>();
         if (node.rectTransform) {
+            if (auto* fitter = EnabledComponent<PlayAreaFitter>(object))
+                fitter->Fit(*node.rectTransform, parentRect, parentToScreen);
+            if (auto* fitter = EnabledComponent<AspectRatioFitter>(object))
+                fitter->Fit(*node.rectTransform, parentRect);
             if (auto* fitter = EnabledComponent<ContentSizeFitter>(object))
                 fitter->Fit(*node.rectTransform, parentRect);
             node.rect = node.rectTransform->rectIn(parentRect);
