@@ -34,7 +34,11 @@ Vec2 Canvas::size() const {
 
 Rect Canvas::rect() const {
     const Vec2 s = size();
-    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+    if (!fitPlayArea) return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+    const Rect area = Screen::playArea();
+    const float scale = scaleFactor();
+    return {(area.x - Screen::width() * 0.5f) / scale, (area.y - Screen::height() * 0.5f) / scale,
+            area.width / scale, area.height / scale};
 }
 
 Mat4 Canvas::canvasToScreenMatrix() const {
@@ -78,7 +82,8 @@ void Canvas::DrawScreen(DrawContext& context) {
 void Canvas::Bind(ClassBuilder<Canvas>& c) {
     c.Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("fitPlayArea", &Canvas::fitPlayArea);
 }
 
 }  // namespace engine

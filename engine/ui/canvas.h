@@ -23,6 +23,9 @@ class Canvas : public ScreenDrawable {
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;  // 0 width, 1 height
+    // Lays the children out in the screen's play area (Screen::playArea) instead of the whole
+    // screen, so what is anchored to the bottom edge sits above the strip kept there.
+    bool fitPlayArea = false;
 
     int screenOrder() const override { return sortingOrder; }
     void DrawScreen(DrawContext& context) override;
@@ -33,7 +36,8 @@ class Canvas : public ScreenDrawable {
     float scaleFactor() const;
     // The canvas's size in canvas units (the screen divided by the scale).
     Vec2 size() const;
-    // The canvas's own rectangle: centred on its origin, which is the centre of the screen.
+    // The canvas's own rectangle, around its origin at the centre of the screen: the screen,
+    // or with fitPlayArea the play area.
     Rect rect() const;
     // Canvas space to screen pixels (origin bottom left, y up).
     Mat4 canvasToScreenMatrix() const;

@@ -74,6 +74,23 @@ TEST_P(FittersOnScreens, ThePlayAreaEndsAboveTheBannerAndAButtonOnItsBottomClear
     EXPECT_NEAR(button->screenRect().y, expected.y + 40 * canvas->scaleFactor(), 0.5f);
 }
 
+TEST_P(FittersOnScreens, ACanvasThatFitsThePlayAreaKeepsItsBottomRowAboveTheBanner) {
+    Screen::SetReservedBottom(GetParam().width * 15 / 100);
+    Canvas* canvas = MakeCanvas();
+    canvas->fitPlayArea = true;
+    RectTransform* button =
+        MakeElement("Play", canvas, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 170}, {0.5f, 0});
+    RectTransform* top = MakeElement("Home", canvas, {0, 1}, {0, 1}, {30, -30}, {150, 150}, {0, 1});
+    canvas->UpdateLayout();
+    const Rect area = Screen::playArea();
+    EXPECT_NEAR(button->screenRect().y, area.y + 40 * canvas->scaleFactor(), 0.5f);
+    EXPECT_NEAR(button->screenRect().center().x, area.center().x, 0.5f);
+    EXPECT_NEAR(top->screenRect().yMax(), Screen::height() - 30 * canvas->scaleFactor(), 0.5f);
+    EXPECT_NEAR(top->screenRect().x, 30 * canvas->scaleFactor(), 0.5f);
+    // Taps find the button where it is drawn.
+    EXPECT_TRUE(button->ContainsScreenPoint(button->screenRect().center()));
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneTabletAndWide, FittersOnScreens,
                          ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1536, 2048},
                                            ScreenCase{1440, 3200}, ScreenCase{2000, 1000}));
