@@ -34,8 +34,7 @@ void SceneEvent::Invoke() const {
         if (!target || !call.method) continue;
         call.method->invoke(*target, call.arg);
     }
-    auto listeners = listeners_;
-    for (auto& [id, fn] : listeners) fn();
+    listeners_.Raise();
 }
 
 bool SceneEvent::AddCall(Object& target, std::string_view method, MethodArg arg) {
@@ -49,16 +48,6 @@ bool SceneEvent::AddCall(Object& target, std::string_view method, MethodArg arg)
     arg.kind = m->arg;
     calls_.push_back({target.Id(), m, std::move(arg)});
     return true;
-}
-
-int SceneEvent::AddListener(std::function<void()> listener) {
-    int id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void SceneEvent::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
 namespace {

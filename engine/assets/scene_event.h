@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/assets/registry.h"
+#include "engine/core/listeners.h"
 
 namespace engine {
 
 // A list of calls set in an asset ({target, method, argument}), invoked in order, followed by
-// listeners added from code. Calls whose target has been destroyed are skipped.
+// listeners added from code (engine::Listeners, with its rule for changes while raised). Calls
+// whose target has been destroyed are skipped.
 class SceneEvent {
   public:
     struct Call {
@@ -21,9 +23,13 @@ class SceneEvent {
     void Invoke() const;
     // Adds a call from code, by method name; false (and a log line) when the method is unknown.
     bool AddCall(Object& target, std::string_view method, MethodArg arg = {});
-    int AddListener(std::function<void()> listener);
-    void RemoveListener(int id);
-    void RemoveAllListeners() { listeners_.clear(); }
+    int AddListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
+    void RemoveListener(int id) { listeners_.Remove(id); }
+    // A listener for as long as the subscription lives.
+    [[nodiscard]] Subscription Subscribe(std::function<void()> listener) {
+        return listeners_.Subscribe(std::move(listener));
+    }
+    void RemoveAllListeners() { listeners_.Clear(); }
 
     const std::vector<Call>& calls() const { return calls_; }
     size_t listenerCount() const { return listeners_.size(); }
@@ -33,8 +39,7 @@ class SceneEvent {
     friend struct FieldCodec<SceneEvent>;
 
     std::vector<Call> calls_;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int nextListenerId_ = 1;
+    Listeners<void()> listeners_;
 };
 
 // The methods a scene event may call on a bare game object ("SetActive").

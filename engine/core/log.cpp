@@ -3,16 +3,18 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/core/listeners.h"
+
 namespace engine {
 namespace {
 
 struct LogState {
-    std::mutex mutex;
+    // Recursive: a sink runs under it and may itself log.
+    std::recursive_mutex mutex;
     bool outputEnabled = true;
     bool toStdout = false;
     LogLevel minimum = LogLevel::Info;
-    int nextSinkId = 1;
-    std::vector<std::pair<int, Log::Sink>> sinks;
+    Listeners<void(LogLevel, std::string_view)> sinks;
 };
 
 LogState& State() {
@@ -47,18 +49,15 @@ void Log::Error(std::string_view message) {
 void Log::Write(LogLevel level, std::string_view message) {
     // Lines may come from service threads (ads, analytics), so the state is locked.
     LogState& s = State();
-    std::vector<std::pair<int, Sink>> sinks;
-    {
-        std::lock_guard lock(s.mutex);
-        if (s.outputEnabled && level >= s.minimum) {
-            std::FILE* out = s.toStdout ? stdout : stderr;
-            std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
-                         message.data());
-            std::fflush(out);
-        }
-        sinks = s.sinks;
+    // Sinks run under the lock, so one removed on another thread is never called after.
+    std::lock_guard lock(s.mutex);
+    if (s.outputEnabled && level >= s.minimum) {
+        std::FILE* out = s.toStdout ? stdout : stderr;
+        std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
+                     message.data());
+        std::fflush(out);
     }
-    for (auto& [id, sink] : sinks) sink(level, message);
+    s.sinks.Raise(level, message);
 }
 
 void Log::SetOutputEnabled(bool enabled) {
@@ -83,15 +82,12 @@ void Log::SetOutputMinimumLevel(LogLevel level) {
 
 int Log::AddSink(Sink sink) {
     std::lock_guard lock(State().mutex);
-    int id = State().nextSinkId++;
-    State().sinks.emplace_back(id, std::move(sink));
-    return id;
+    return State().sinks.Add(std::move(sink));
 }
 
 void Log::RemoveSink(int id) {
     std::lock_guard lock(State().mutex);
-    auto& sinks = State().sinks;
-    std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
+    State().sinks.Remove(id);
 }
 
 LogCapture::LogCapture() {

@@ -77,30 +77,15 @@ void World::MarkPersistent(GameObject* object) {
 }
 
 int World::AddHook(FramePhase phase, std::function<void()> hook) {
-    int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
-    return id;
+    return hooks_[static_cast<size_t>(phase)].Add(std::move(hook));
 }
 
 void World::RemoveHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    for (Listeners<void()>& phase : hooks_) phase.Remove(id);
 }
 
 void World::RunHooks(FramePhase phase) {
-    // Hooks may add or remove hooks; run over the ids present at the start. Phases do not
-    // nest, so one reused id buffer serves them all.
-    const size_t first = hookIds_.size();
-    for (const Hook& h : hooks_)
-        if (h.phase == phase) hookIds_.push_back(h.id);
-    for (size_t i = first; i < hookIds_.size(); ++i) {
-        const int id = hookIds_[i];
-        auto it =
-            std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
-        if (it == hooks_.end()) continue;
-        const std::shared_ptr<std::function<void()>> fn = it->fn;  // the hook may remove itself
-        (*fn)();
-    }
-    hookIds_.resize(first);
+    hooks_[static_cast<size_t>(phase)].Raise();
 }
 
 void World::Tick(double realDelta) {

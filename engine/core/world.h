@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/listeners.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 
@@ -23,6 +25,7 @@ enum class FramePhase {
     Render,       // drawing
     EndOfFrame,   // after deferred destruction: scene activation
 };
+inline constexpr size_t kFramePhaseCount = static_cast<size_t>(FramePhase::EndOfFrame) + 1;
 
 // Engine-side services (physics, scenes, tweens, drawing) hang off the world by type, so the
 // core needs to know none of them.
@@ -121,15 +124,8 @@ class World {
     std::vector<Component*> components_;
     std::vector<ObjectId> destroyQueue_;
     bool needsCompaction_ = false;
-    struct Hook {
-        int id;
-        FramePhase phase;
-        // Shared, so a running hook stays alive if it removes itself, without a copy.
-        std::shared_ptr<std::function<void()>> fn;
-    };
-    std::vector<Hook> hooks_;
-    std::vector<int> hookIds_;  // reused by RunHooks, so a frame allocates nothing
-    int nextHookId_ = 1;
+    // One list per phase; hook ids are unique across lists, so RemoveHook asks them all.
+    std::array<Listeners<void()>, kFramePhaseCount> hooks_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
     World* previous_ = nullptr;
 };

@@ -15,14 +15,9 @@ DeviceProfile& Current() {
     return profile;
 }
 
-struct Listeners {
-    int nextId = 1;
-    std::vector<std::pair<int, std::function<void()>>> list;
-};
-
-Listeners& LowMemoryListeners() {
-    static Listeners l;
-    return l;
+Listeners<void()>& LowMemoryListeners() {
+    static Listeners<void()> listeners;
+    return listeners;
 }
 
 }  // namespace
@@ -93,19 +88,19 @@ int Device::GetFreeMemoryMB(std::string* error) {
 }
 
 int Device::AddLowMemoryListener(std::function<void()> listener) {
-    Listeners& l = LowMemoryListeners();
-    int id = l.nextId++;
-    l.list.emplace_back(id, std::move(listener));
-    return id;
+    return LowMemoryListeners().Add(std::move(listener));
 }
 
 void Device::RemoveLowMemoryListener(int id) {
-    std::erase_if(LowMemoryListeners().list, [id](const auto& e) { return e.first == id; });
+    LowMemoryListeners().Remove(id);
+}
+
+Subscription Device::SubscribeLowMemory(std::function<void()> listener) {
+    return LowMemoryListeners().Subscribe(std::move(listener));
 }
 
 void Device::RaiseLowMemory() {
-    auto snapshot = LowMemoryListeners().list;
-    for (auto& [id, fn] : snapshot) fn();
+    LowMemoryListeners().Raise();
 }
 
 void Screen::SetSize(int width, int height) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/listeners.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ class Device {
     // Memory-pressure notices (the system's low-memory warning).
     static int AddLowMemoryListener(std::function<void()> listener);
     static void RemoveLowMemoryListener(int id);
+    // A listener for as long as the subscription lives.
+    [[nodiscard]] static Subscription SubscribeLowMemory(std::function<void()> listener);
     static void RaiseLowMemory();
 
     static int ReadMeminfoMB(const std::string& path, const std::string& field);

@@ -11,23 +11,16 @@ InputSystem::~InputSystem() {
 }
 
 int InputSystem::AddPressInterceptor(int layer, PressInterceptor interceptor) {
-    const int id = nextInterceptorId_++;
-    auto at = interceptors_.begin();
-    while (at != interceptors_.end() && at->layer >= layer) ++at;
-    interceptors_.insert(at, Interceptor{id, layer, std::move(interceptor)});
-    return id;
+    if (!interceptor) return 0;
+    return interceptors_.Add(std::move(interceptor), layer);
 }
 
 void InputSystem::RemovePressInterceptor(int id) {
-    std::erase_if(interceptors_, [id](const Interceptor& i) { return i.id == id; });
+    interceptors_.Remove(id);
 }
 
 bool InputSystem::Intercepted(Vec2 screen) const {
-    // A copy: an interceptor may close its overlay, and with it remove itself.
-    const std::vector<Interceptor> asked = interceptors_;
-    for (const Interceptor& i : asked)
-        if (i.intercept && i.intercept(screen)) return true;
-    return false;
+    return interceptors_.RaiseUntilTrue(screen);
 }
 
 void InputSystem::BeginFrame() {

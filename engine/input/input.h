@@ -57,12 +57,7 @@ class InputSystem : public WorldService {
     bool down_ = false, held_ = false, up_ = false, pressed_ = false;
     Vec2 position_{};
     std::function<bool(Vec2)> overUi_;
-    struct Interceptor {
-        int id, layer;
-        PressInterceptor intercept;
-    };
-    std::vector<Interceptor> interceptors_;  // highest layer first
-    int nextInterceptorId_ = 1;
+    Listeners<bool(Vec2)> interceptors_;  // ordered by layer, highest first
     bool Intercepted(Vec2 screen) const;
 };
 

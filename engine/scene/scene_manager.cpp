@@ -99,19 +99,8 @@ bool SceneManager::Activate(int index, const TemplatePtr& scene) {
     world_.DestroySceneObjects();
     active_ = index;
     scene->InstantiateAll(world_);
-    auto listeners = listeners_;
-    for (auto& [id, fn] : listeners) fn(index);
+    loaded_.Raise(index);
     return true;
-}
-
-int SceneManager::AddSceneLoadedListener(std::function<void(int)> listener) {
-    int id = nextListener_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void SceneManager::RemoveSceneLoadedListener(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
 }  // namespace engine

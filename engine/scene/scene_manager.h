@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/resources.h"
+#include "engine/core/listeners.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -44,8 +45,10 @@ class SceneManager : public WorldService {
     // Switches now, outside the frame (start-up). False when the scene cannot be loaded.
     bool LoadSceneImmediate(int buildIndex);
 
-    int AddSceneLoadedListener(std::function<void(int)> listener);
-    void RemoveSceneLoadedListener(int id);
+    int AddSceneLoadedListener(std::function<void(int)> listener) {
+        return loaded_.Add(std::move(listener));
+    }
+    void RemoveSceneLoadedListener(int id) { loaded_.Remove(id); }
 
   private:
     void Step();
@@ -57,8 +60,7 @@ class SceneManager : public WorldService {
     bool buildListLoaded_ = false;
     std::vector<std::string> buildList_;
     std::vector<std::shared_ptr<AsyncOperation>> operations_;
-    std::vector<std::pair<int, std::function<void(int)>>> listeners_;
-    int nextListener_ = 1;
+    Listeners<void(int)> loaded_;
 };
 
 }  // namespace engine

@@ -20,28 +20,7 @@ void ProgressEvent::Invoke(float fraction) const {
             call.method->invoke(*target, arg);
         }
     }
-    // A listener may add or remove listeners: run those subscribed when the event was
-    // raised and still subscribed when their turn comes.
-    std::vector<int> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& [id, fn] : listeners_) ids.push_back(id);
-    for (int id : ids) {
-        auto it = std::find_if(listeners_.begin(), listeners_.end(),
-                               [id](const auto& l) { return l.first == id; });
-        if (it == listeners_.end()) continue;
-        std::function<void(float)> fn = it->second;  // the vector may change while it runs
-        fn(fraction);
-    }
-}
-
-int ProgressEvent::AddListener(std::function<void(float)> listener) {
-    const int id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void ProgressEvent::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    listeners_.Raise(fraction);
 }
 
 namespace {

@@ -32,12 +32,11 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::OnEnable() {
-    lowMemoryListener_ = engine::Device::AddLowMemoryListener([this] { OnLowMemory(); });
+    lowMemory_ = engine::Device::SubscribeLowMemory([this] { OnLowMemory(); });
 }
 
 void AdsManager::OnDisable() {
-    engine::Device::RemoveLowMemoryListener(lowMemoryListener_);
-    lowMemoryListener_ = 0;
+    lowMemory_.Reset();
 }
 
 void AdsManager::OnDestroy() {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
+#include "engine/core/listeners.h"
 #include "sdk/ads/ad_types.h"
 
 namespace sdk {
@@ -83,6 +84,6 @@ class AdsManager : public engine::Component {
     void RemoveHooks();
 
     sdk::MainThreadQueue* sdkMainThread_ = nullptr;
-    int lowMemoryListener_ = 0;
+    engine::Subscription lowMemory_;
     bool hooksInstalled_ = false;
 };

@@ -1,9 +1,8 @@
 #include "game/analytics/Analytics.h"
 
-#include <map>
-
 #include "engine/assets/field_codec.h"
 #include "engine/core/game_object.h"
+#include "engine/core/listeners.h"
 #include "engine/core/log.h"
 #include "game/analytics/AppmetricaAnalytics.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
@@ -12,8 +11,7 @@
 namespace {
 
 struct Clients {
-    std::map<int, Analytics::Client> byId;
-    int nextId = 1;
+    engine::Listeners<void(const Analytics::Event&)> clients;
     Analytics::Services services;
 };
 
@@ -66,19 +64,15 @@ void Analytics::Initialize() {
 }
 
 int Analytics::AddClient(Client client) {
-    const int id = State().nextId++;
-    State().byId.emplace(id, std::move(client));
-    return id;
+    return State().clients.Add(std::move(client));
 }
 
 void Analytics::RemoveClient(int id) {
-    State().byId.erase(id);
+    State().clients.Remove(id);
 }
 
 void Analytics::Notify(const Event& event) {
-    // A copy: a client may add or remove clients while it is told.
-    const auto clients = State().byId;
-    for (const auto& [id, client] : clients) client(event);
+    State().clients.Raise(event);
 }
 
 void Analytics::SetFirebaseReady(bool ready) {

@@ -4,17 +4,16 @@
 #include <iterator>
 
 void EventsManager::Event::Subscribe(EventHandler handler) {
-    handlers_.push_back(std::move(handler));
+    const int id = handlers_.Add(handler);
+    subscribed_.emplace_back(id, std::move(handler));
 }
 
 void EventsManager::Event::Unsubscribe(const EventHandler& handler) {
-    auto last = std::find(handlers_.rbegin(), handlers_.rend(), handler);
-    if (last != handlers_.rend()) handlers_.erase(std::next(last).base());
-}
-
-void EventsManager::Event::Raise() const {
-    const std::vector<EventHandler> snapshot = handlers_;
-    for (const EventHandler& handler : snapshot) handler();
+    auto last = std::find_if(subscribed_.rbegin(), subscribed_.rend(),
+                             [&](const auto& entry) { return entry.second == handler; });
+    if (last == subscribed_.rend()) return;
+    handlers_.Remove(last->first);
+    subscribed_.erase(std::next(last).base());
 }
 
 // Constant-initialised, so components may subscribe from any static initialiser.

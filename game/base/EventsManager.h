@@ -11,6 +11,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/listeners.h"
+
 // One subscriber of an event: a method of an object, or a plain function. Two handlers are
 // equal when they call the same method of the same object, so a component can unsubscribe
 // with a handler made exactly like the one it subscribed with:
@@ -96,16 +98,20 @@ class EventsManager {
         void Subscribe(EventHandler handler);
         // Removes the most recent subscription equal to `handler`; does nothing if none is.
         void Unsubscribe(const EventHandler& handler);
-        // Calls the handlers subscribed when the raise began. A handler that subscribes or
-        // unsubscribes during the raise changes the list for the next raise only; this relies
-        // on objects being destroyed at the end of the frame, never in the middle of a raise.
-        void Raise() const;
+        // Calls the handlers, with engine::Listeners' rule for changes during the raise: one
+        // unsubscribed during the raise is not called, one subscribed first runs next time.
+        void Raise() const { handlers_.Raise(); }
 
         std::size_t SubscriberCount() const { return handlers_.size(); }
-        void Clear() { handlers_.clear(); }
+        void Clear() {
+            handlers_.Clear();
+            subscribed_.clear();
+        }
 
       private:
-        std::vector<EventHandler> handlers_;
+        engine::Listeners<void()> handlers_;
+        // Which handler each subscription holds, oldest first, for Unsubscribe.
+        std::vector<std::pair<int, EventHandler>> subscribed_;
     };
 
     static Event saveScroll;

@@ -12,17 +12,13 @@ void ProgressManager::Start() {
     for (const auto& controller : controllers) {
         ScratchController* c = controller.Get();
         if (!c) continue;
-        if (auto* surface = c->gameObject().GetComponent<engine::ScratchSurface>()) {
-            const int id =
-                surface->onProgress.AddListener([this](float p) { ProgressOnOnProgress(p); });
-            subscriptions_.emplace_back(surface, id);
-        }
+        if (auto* surface = c->gameObject().GetComponent<engine::ScratchSurface>())
+            subscriptions_.push_back(
+                surface->onProgress.Subscribe([this](float p) { ProgressOnOnProgress(p); }));
     }
 }
 
 void ProgressManager::OnDisable() {
-    for (const auto& [surface, id] : subscriptions_)
-        if (engine::ScratchSurface* s = surface.Get()) s->onProgress.RemoveListener(id);
     subscriptions_.clear();
 }
 

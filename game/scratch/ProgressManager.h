@@ -5,6 +5,7 @@
 
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
+#include "engine/core/listeners.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -27,5 +28,5 @@ class ProgressManager : public engine::Component {
     void UpdateProgressBar();
 
   private:
-    std::vector<std::pair<engine::Ref<engine::ScratchSurface>, int>> subscriptions_;
+    std::vector<engine::Subscription> subscriptions_;
 };

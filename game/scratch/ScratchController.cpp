@@ -51,16 +51,13 @@ void ScratchController::OnEnable() {
     percentage = GameSettings::Instance().Percentage + percentageOffset;
     if (isCheckMobile && !IsTablet()) percentage += percentageOffsetMobile;
 
-    if (ScratchSurface* s = surface.Get()) {
-        listenerId_ = s->onProgress.AddListener([this](float p) { ProgressOnOnCompleted(p); });
-        subscribedTo_ = s;
-    }
+    if (ScratchSurface* s = surface.Get())
+        progressSubscription_ =
+            s->onProgress.Subscribe([this](float p) { ProgressOnOnCompleted(p); });
 }
 
 void ScratchController::OnDisable() {
-    if (ScratchSurface* s = subscribedTo_.Get()) s->onProgress.RemoveListener(listenerId_);
-    subscribedTo_.Reset();
-    listenerId_ = 0;
+    progressSubscription_.Reset();
 }
 
 void ScratchController::ProgressOnOnCompleted(float progress) {

@@ -3,6 +3,7 @@
 #include "engine/assets/registry.h"
 #include "engine/assets/scene_event.h"
 #include "engine/core/component.h"
+#include "engine/core/listeners.h"
 #include "engine/core/object.h"
 #include "engine/math/vec.h"
 
@@ -70,6 +71,5 @@ class ScratchController : public engine::Component {
   private:
     void FinishVisually();
 
-    int listenerId_ = 0;
-    engine::Ref<engine::ScratchSurface> subscribedTo_;
+    engine::Subscription progressSubscription_;
 };

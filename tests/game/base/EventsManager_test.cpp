@@ -122,7 +122,9 @@ struct Meddler {
     }
 };
 
-TEST_F(EventsManagerTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
+// The rule of every listener list (engine::Listeners): an unsubscribed handler is not called
+// again, even later in the same raise; a new one waits for the next raise.
+TEST_F(EventsManagerTest, UnsubscribedHandlersStopAtOnceAndNewOnesWaitForTheNextRaise) {
     auto& event = EventsManager::levelComplete;
     Meddler meddler;
     const EventHandler meddlerHandler = EventHandler::Method(meddler, &Meddler::OnEvent);
@@ -136,7 +138,7 @@ TEST_F(EventsManagerTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     event.Subscribe(On(b));
 
     EventsManager::onLevelComplete();
-    EXPECT_EQ(calls, (std::vector<std::string>{"meddler", "b"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"meddler"}));
     calls.clear();
     EventsManager::onLevelComplete();
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
