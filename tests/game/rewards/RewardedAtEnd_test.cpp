@@ -140,13 +140,15 @@ TEST_F(LevelEndTest, AnEntryTappedWhileTheAutoContinueIsPendingKeepsItsReplay) {
     for (CleanListInfo* entry : world.FindObjectsOfType<CleanListInfo>())
         if (entry->levelCount == 0 && entry->stageCount == 0) gate = entry;
     ASSERT_NE(gate, nullptr);
+    const engine::Ref<engine::Button> lateContinue = hud->contButton;
     gate->OnClickCleanList();
-    Run(5.2);  // the automatic continue comes due meanwhile
+    Run(5.2);  // the automatic continue comes due meanwhile; the replay reloads the scene
+    hud = nullptr;  // gone with the old scene
     EXPECT_EQ(PlayerPrefsManager::LevelIndex(), 0);
     EXPECT_EQ(PlayerPrefsManager::LevelStage(), 0);
     EXPECT_TRUE(PlayerPrefsManager::IsCleanListActive()) << "the replay the player asked for";
     PlayerPrefsManager::SetLevelStage(5);
-    hud->contButton->onClick.Invoke();
+    if (engine::Button* button = lateContinue.Get()) button->onClick.Invoke();
     EXPECT_EQ(PlayerPrefsManager::LevelStage(), 5);
 }
 
