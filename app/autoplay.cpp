@@ -16,6 +16,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/Stage.h"
 #include "game/flow/Task.h"
+#include "game/rewards/RewardedAtEnd.h"
 #include "game/services/TestReviewDialog.h"
 #include "sdk/review/review_sandbox.h"
 
@@ -122,7 +123,12 @@ void Autoplay::Observe(double now) {
             return;
         }
     }
-    if (stage && !stageCounted_ && stage->taskId >= static_cast<int>(stage->_tasks.size())) {
+    // A level's last stage never runs out of tasks: its ending reloads the scene instead.
+    const auto* levelEnd =
+        stage ? dynamic_cast<const RewardedAtEnd*>(stage->CurrentTask()) : nullptr;
+    if (stage && !stageCounted_ &&
+        (stage->taskId >= static_cast<int>(stage->_tasks.size()) ||
+         (levelEnd && levelEnd->continued()))) {
         stageCounted_ = true;
         ++finishedStages_;
         engine::Log::Info("Autoplay: finished stage " + stage->gameObject().name() + " (" +
@@ -201,6 +207,10 @@ bool Autoplay::Act() {
     Stage* stage = LiveStage(world_);
     if (Task* task = stage ? stage->CurrentTask() : nullptr; task && task->Hint().busy)
         return false;
+    if (auto target = screens_.Choose(world_)) {
+        Tap(target->screenPoint, "press button " + target->name);
+        return true;
+    }
     return PressTopmostButton() || FollowTaskHint();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_screens.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/math/vec.h"
@@ -82,6 +83,7 @@ class Autoplay {
     bool stopped_ = false;
     int sceneIndex_ = -1;
     std::string adOnScreen_;
+    ScreensPlayer screens_;
 };
 
 }  // namespace app

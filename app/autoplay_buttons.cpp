@@ -31,23 +31,26 @@ bool OnScreen(engine::Vec2 p) {
 
 }  // namespace
 
+std::optional<ButtonTarget> PressableButton(engine::World& world, engine::Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return {};
+    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) return {};
+    const engine::Vec2 centre = rect->screenRect().center();
+    if (!OnScreen(centre)) return {};
+    // Only a button that would really take the tap: nothing drawn over its centre.
+    const engine::UiEventSystem::Hit hit = world.Service<engine::UiEventSystem>().Raycast(centre);
+    if (!hit.graphic || !hit.interactable ||
+        !IsUnder(hit.graphic->gameObject(), button->gameObject()))
+        return {};
+    return ButtonTarget{centre, button->gameObject().name()};
+}
+
 std::optional<ButtonTarget> FindButtonToPress(engine::World& world) {
-    auto& events = world.Service<engine::UiEventSystem>();
     std::optional<ButtonTarget> best;
     for (engine::Button* button : world.FindObjectsOfType<engine::Button>()) {
-        if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
         if (InTopBar(world, button->gameObject())) continue;
-        auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
-        if (!rect) continue;
-        const engine::Vec2 centre = rect->screenRect().center();
-        if (!OnScreen(centre)) continue;
-        // Only a button that would really take the tap: nothing drawn over its centre.
-        const engine::UiEventSystem::Hit hit = events.Raycast(centre);
-        if (!hit.graphic || !hit.interactable ||
-            !IsUnder(hit.graphic->gameObject(), button->gameObject()))
-            continue;
         // Buttons found later sit later in the scene: they are drawn over earlier ones.
-        best = ButtonTarget{centre, button->gameObject().name()};
+        if (auto target = PressableButton(world, button)) best = target;
     }
     return best;
 }

@@ -1,0 +1,83 @@
+#include "app/autoplay_screens.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "game/base/AdsCalls.h"
+#include "game/hud/CleanListHandler.h"
+#include "game/hud/CleanListInfo.h"
+#include "game/hud/RewardInfo.h"
+#include "game/hud/UIManager.h"
+
+namespace app {
+
+namespace {
+// The stage the bot replays from the clean list: level 0, the gate.
+constexpr int kReplayLevel = 0, kReplayStage = 0;
+}  // namespace
+
+std::optional<ButtonTarget> ScreensPlayer::Choose(engine::World& world) {
+    if (auto offer = ChooseOffer(world)) return offer;
+    return ChooseCleanListEntry(world);
+}
+
+std::optional<ButtonTarget> ScreensPlayer::ChooseOffer(engine::World& world) {
+    UIManager* hud = UIManager::Instance;
+    const bool showing = hud && hud->RewardsShowing();
+    if (showing && !offerShowing_) {
+        ++offersSeen_;
+        engine::Log::Info("Autoplay: offer " + std::to_string(offersSeen_) + " (" +
+                          (offersSeen_ % 3 == 1   ? "free look"
+                           : offersSeen_ % 3 == 2 ? "ad-backed look"
+                                                  : "skip") +
+                          ")");
+    }
+    offerShowing_ = showing;
+    if (!showing || AdsCalls::IsRewardDisplaying()) return {};
+
+    RewardInfo* free = nullptr;
+    RewardInfo* adBacked = nullptr;
+    for (const auto& ref : hud->rewardsInfo) {
+        RewardInfo* info = ref.Get();
+        if (!info || !info->gameObject().activeInHierarchy()) continue;
+        if (!info->isAdEnable && !free) free = info;
+        if (info->isAdEnable && !adBacked) adBacked = info;
+    }
+    RewardInfo* pick = nullptr;
+    switch (offersSeen_ % 3) {
+        case 1:
+            pick = free ? free : adBacked;
+            break;
+        case 2:
+            pick = adBacked && AdsCalls::IsRewardedReady() ? adBacked : nullptr;
+            break;
+        default:
+            break;
+    }
+    if (pick) return PressableButton(world, pick->rewardButton.Get());
+    return PressableButton(world, hud->skipButton.Get());
+}
+
+std::optional<ButtonTarget> ScreensPlayer::ChooseCleanListEntry(engine::World& world) {
+    UIManager* hud = UIManager::Instance;
+    engine::GameObject* panel = hud ? hud->cleanListPanel.Get() : nullptr;
+    if (!panel || !panel->activeInHierarchy() || hud->replayChosen) return {};
+    if (!replayed_) {
+        for (CleanListInfo* entry : world.FindObjectsOfType<CleanListInfo>()) {
+            if (entry->levelCount != kReplayLevel || entry->stageCount != kReplayStage) continue;
+            if (auto target = PressableButton(world, entry->cleanListButton.Get())) {
+                replayed_ = true;
+                return target;
+            }
+        }
+        return {};  // still popping in
+    }
+    // Seen before: close it, which goes on to the next level.
+    for (engine::Button* button : world.FindObjectsOfType<engine::Button>())
+        if (button->gameObject().name() == "Cross" &&
+            button->transform().IsChildOf(&panel->transform()))
+            return PressableButton(world, button);
+    return {};
+}
+
+}  // namespace app
