@@ -96,6 +96,8 @@ int AudioSystem::FreeChannel() {
 
 Voice AudioSystem::Start(Mix_Chunk* chunk, bool loop, int volume, const std::string& clipName) {
     if (!chunk || !EnsureOpen()) return {};
+    // A one-shot started while the switch is off would be over before it could be heard.
+    if (masterMuted_ && !loop) return {};
     const int channel = FreeChannel();
     if (channel < 0) {
         Log::Warning("Sound '" + clipName + "' skipped: all " + std::to_string(kMaxChannels) +
@@ -110,6 +112,7 @@ Voice AudioSystem::Start(Mix_Chunk* chunk, bool loop, int volume, const std::str
     }
     const uint64_t serial = nextSerial_++;
     channels_[static_cast<size_t>(channel)] = {serial, loop};
+    if (!masterMuted_) Log::Info("Sound: " + clipName);
     return {channel, serial};
 }
 

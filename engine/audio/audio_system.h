@@ -37,12 +37,14 @@ class AudioSystem {
     // Bytes of mixed sound per second of playback in the mixer's format.
     int bytesPerSecond() const { return bytesPerSecond_; }
 
-    // The player's sound switch: while muted everything keeps playing, silently.
+    // The player's sound switch. While muted, looping sounds play on silently (so they are
+    // heard again once the switch is back on) and one-shot sounds are not started at all.
     void SetMasterMute(bool muted);
     bool masterMuted() const { return masterMuted_; }
 
     // Starts chunk on a free channel at volume 0..MIX_MAX_VOLUME; an empty voice when it
-    // could not start (logged). When every channel is busy the oldest one-shot sound gives
+    // could not start (logged) or, while muted, when it is a one-shot. Each sound that is
+    // heard is logged ("Sound: <clip>"). When every channel is busy the oldest one-shot sound gives
     // way; looping sounds are never cut off.
     Voice Start(Mix_Chunk* chunk, bool loop, int volume, const std::string& clipName);
     bool IsPlaying(Voice voice) const;

@@ -27,6 +27,7 @@
 #include "game/base/PlayerPrefsManager.h"
 #include "game/base/PrefsKeys.h"
 #include "game/base/ServiceHooks.h"
+#include "game/base/SoundAndHaptics.h"
 #include "game/base/VendorServices.h"
 #include "game/consent/UmpManager.h"
 #include "game/hud/UIManager.h"
@@ -44,6 +45,7 @@ constexpr int kFrameRate = 90;
 void ServiceManager::Awake() {
     // Set on waking, so the splash scene's other objects find it in their own Start.
     instance = this;
+    ApplyStoredSoundAndHaptics();
     sdk::SandboxServices& services = VendorServices::Get();
     Analytics::UseServices(
         {services.firebase.get(), services.appMetrica.get(), services.gameAnalytics.get()});

@@ -111,6 +111,20 @@ TEST_F(AudioSourceTest, MasterMuteSilencesEverySourceWithoutStoppingIt) {
     EXPECT_GT(meter->PeakOver(), 0);
 }
 
+TEST_F(AudioSourceTest, WhileMutedOneShotsAreNotStartedAndOnlyHeardSoundsAreLogged) {
+    AudioSource* tap = MakeSource("sounds/pop", false);
+    LogCapture log;
+    AudioSystem::Get().SetMasterMute(true);
+    tap->Play();
+    EXPECT_FALSE(tap->isPlaying());
+    EXPECT_FALSE(log.Contains("Sound: "));
+
+    AudioSystem::Get().SetMasterMute(false);
+    tap->Play();
+    EXPECT_TRUE(tap->isPlaying());
+    EXPECT_TRUE(log.Contains("Sound: sounds/pop"));
+}
+
 TEST_F(AudioSourceTest, PlayOnAwakeSoundsEachTimeTheObjectIsSwitchedOn) {
     GameObject* tool = world.CreateObject("ToolAudio");
     tool->SetActive(false);
