@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -14,11 +15,35 @@ namespace engine {
 
 struct TypeInfo;
 
-// The shape of a template being checked: for each local object id, its registered component
-// types in order. References are checked against it before anything is built.
+// Inside one template an object has an id: a whole number or a name without '/'. A reference
+// names an object of the same template by its id, or an object inside a piece the template
+// includes by a path of ids through the includes: "intro/PlayButton" is the object PlayButton
+// of the piece that the object "intro" is made from.
+
+// The shape of a template being checked: for each object, its registered component types in
+// order. References are checked against it before anything is built.
 struct TemplateShape {
-    std::map<int, std::vector<const TypeInfo*>> components;
+    struct Entry {
+        std::vector<const TypeInfo*> components;
+        // For an object made from a piece: the piece's shape, and the components this template
+        // adds to objects inside it, by their path in the piece.
+        const TemplateShape* piece = nullptr;
+        std::map<std::string, std::vector<const TypeInfo*>, std::less<>> added;
+        // A parameter: an object the including template hands in, known only by the
+        // components it must carry (so a component index means nothing for it).
+        bool isParameter = false;
+    };
+    std::map<std::string, Entry, std::less<>> objects;
+
+    // The components of the object at an id or path, including those added through the
+    // includes on the way; false when no object is there.
+    bool Find(std::string_view path, std::vector<const TypeInfo*>& types,
+              bool* isParameter = nullptr) const;
 };
+
+// The key of an id or path value: a whole number as its digits, a name or path as written;
+// empty when the value is neither (or a path with an empty segment).
+std::string IdKey(const nlohmann::json& v, bool allowPath);
 
 // Carries the JSON path of the value being checked, so an error can say exactly where.
 struct ValidateContext {
@@ -27,20 +52,28 @@ struct ValidateContext {
     std::string error;
 
     bool Fail(const std::string& message) {
-        if (error.empty()) error = path + ": " + message;
+        // A label already ends in ": ".
+        if (error.empty()) error = path + (path.ends_with(' ') ? "" : ": ") + message;
         return false;
     }
 };
 
-// Pushes a path segment for the lifetime of the scope.
+// Pushes a path segment for the lifetime of the scope. Keys join with '.', indices as [i];
+// a label (" (kits/Intro): ") is added as written and starts a fresh path after it.
 class PathScope {
   public:
     PathScope(ValidateContext& ctx, const std::string& key) : ctx_(ctx), size_(ctx.path.size()) {
-        if (!ctx.path.empty()) ctx.path += '.';
+        if (!ctx.path.empty() && ctx.path.back() != ' ') ctx.path += '.';
         ctx.path += key;
     }
     PathScope(ValidateContext& ctx, size_t index) : ctx_(ctx), size_(ctx.path.size()) {
         ctx.path += '[' + std::to_string(index) + ']';
+    }
+    struct Label {
+        std::string text;
+    };
+    PathScope(ValidateContext& ctx, const Label& label) : ctx_(ctx), size_(ctx.path.size()) {
+        ctx.path += label.text;
     }
     ~PathScope() { ctx_.path.resize(size_); }
     PathScope(const PathScope&) = delete;
@@ -51,15 +84,16 @@ class PathScope {
     size_t size_;
 };
 
-// What instantiation knows: the objects built so far, by local id.
+// What instantiation knows: the objects built so far by id, and for each object made from a
+// piece, what the piece's own instantiation knows (references follow paths through them).
 struct ApplyContext {
-    std::map<int, GameObject*> objects;
+    std::map<std::string, GameObject*, std::less<>> objects;
+    std::map<std::string, const ApplyContext*, std::less<>> pieces;
 
-    GameObject* ObjectById(int id) const {
-        auto it = objects.find(id);
-        return it == objects.end() ? nullptr : it->second;
-    }
-    // {"object": id} plus an optional "component": index or type name.
+    GameObject* ObjectAt(std::string_view path) const;
+    // An id or path value as written in a reference.
+    GameObject* ObjectFor(const nlohmann::json& idOrPath) const;
+    // {"object": id or path} plus an optional "component": index or type name.
     Component* ComponentFor(const nlohmann::json& ref) const;
 };
 
@@ -145,18 +179,18 @@ bool ValidateObjectRef(const nlohmann::json& v, ValidateContext& ctx);
 bool ValidateComponentRef(const nlohmann::json& v, ValidateContext& ctx,
                           const std::type_info* wants);
 
-// {"object": id} or null
+// {"object": id or path} or null
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static bool Validate(const nlohmann::json& v, ValidateContext& ctx) {
         return ValidateObjectRef(v, ctx);
     }
     static void Apply(const nlohmann::json& v, Ref<GameObject>& out, ApplyContext& ctx) {
-        out = v.is_null() ? nullptr : ctx.ObjectById(v.at("object").get<int>());
+        out = v.is_null() ? nullptr : ctx.ObjectFor(v.at("object"));
     }
 };
 
-// {"object": id} (the first component of the field's type there), optionally with
+// {"object": id or path} (the first component of the field's type there), optionally with
 // "component": index or type name; or null.
 template <typename T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
@@ -168,7 +202,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         if (v.is_null()) return;
         if (v.contains("component")) {
             out = dynamic_cast<T*>(ctx.ComponentFor(v));
-        } else if (GameObject* go = ctx.ObjectById(v.at("object").get<int>())) {
+        } else if (GameObject* go = ctx.ObjectFor(v.at("object"))) {
             out = go->GetComponent<T>();
         }
     }

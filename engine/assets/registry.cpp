@@ -195,15 +195,58 @@ void FieldCodec<Color>::Apply(const json& v, Color& out, ApplyContext&) {
            v.size() > 3 ? v[3].get<float>() : 1.0f};
 }
 
-// ---- references --------------------------------------------------------------------------
+// ---- references ----------------------------------------------------------------------------
+
+std::string IdKey(const json& v, bool allowPath) {
+    if (v.is_number_integer()) return std::to_string(v.get<long long>());
+    if (!v.is_string()) return {};
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.empty() || s.front() == '/' || s.back() == '/' || s.find("//") != std::string::npos)
+        return {};
+    if (!allowPath && s.find('/') != std::string::npos) return {};
+    return s;
+}
+
+bool TemplateShape::Find(std::string_view path, std::vector<const TypeInfo*>& types,
+                         bool* isParameter) const {
+    size_t slash = path.find('/');
+    auto it = objects.find(path.substr(0, slash));
+    if (it == objects.end()) return false;
+    const Entry& entry = it->second;
+    if (slash == std::string_view::npos) {
+        types = entry.components;
+        if (isParameter) *isParameter = entry.isParameter;
+        return true;
+    }
+    std::string_view rest = path.substr(slash + 1);
+    if (!entry.piece || !entry.piece->Find(rest, types, isParameter)) return false;
+    auto added = entry.added.find(rest);
+    if (added != entry.added.end())
+        types.insert(types.end(), added->second.begin(), added->second.end());
+    return true;
+}
+
+namespace {
+
+std::string ObjectText(const json& idOrPath) {
+    if (idOrPath.is_number_integer()) return "object " + std::to_string(idOrPath.get<long long>());
+    return "object \"" + idOrPath.get<std::string>() + "\"";
+}
+
+}  // namespace
 
 bool ValidateObjectRef(const json& v, ValidateContext& ctx) {
     if (v.is_null()) return true;
-    if (!v.is_object() || !v.contains("object") || !v["object"].is_number_integer())
+    if (!v.is_object() || !v.contains("object") || IdKey(v["object"], true).empty())
         return ctx.Fail("expected a reference {\"object\": id} or null");
-    int id = v["object"].get<int>();
-    if (!ctx.shape || !ctx.shape->components.contains(id))
-        return ctx.Fail("no object with id " + std::to_string(id) + " in this asset");
+    const json& id = v["object"];
+    std::vector<const TypeInfo*> types;
+    if (!ctx.shape || !ctx.shape->Find(IdKey(id, true), types)) {
+        if (id.is_number_integer())
+            return ctx.Fail("no object with id " + std::to_string(id.get<long long>()) +
+                            " in this asset");
+        return ctx.Fail("no " + ObjectText(id) + " in this asset");
+    }
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it.key() != "object" && it.key() != "component")
             return ctx.Fail("unknown key '" + it.key() + "' in a reference");
@@ -214,12 +257,17 @@ namespace {
 
 // The component a reference names, as a type from the shape; null with ctx.error set.
 const TypeInfo* ReferencedType(const json& v, ValidateContext& ctx, const std::type_info* wants) {
-    int id = v["object"].get<int>();
-    const auto& types = ctx.shape->components.at(id);
-    std::string objectText = "object " + std::to_string(id);
+    std::vector<const TypeInfo*> types;
+    bool isParameter = false;
+    ctx.shape->Find(IdKey(v["object"], true), types, &isParameter);
+    std::string objectText = ObjectText(v["object"]);
     if (v.contains("component")) {
         const json& c = v["component"];
         if (c.is_number_integer()) {
+            if (isParameter) {
+                ctx.Fail(objectText + " is a parameter: name its component by type");
+                return nullptr;
+            }
             int index = c.get<int>();
             if (index < 0 || index >= static_cast<int>(types.size())) {
                 ctx.Fail(objectText + " has no component " + std::to_string(index));
@@ -265,8 +313,28 @@ bool ValidateComponentRef(const json& v, ValidateContext& ctx, const std::type_i
     return true;
 }
 
+GameObject* ApplyContext::ObjectAt(std::string_view path) const {
+    const ApplyContext* scope = this;
+    for (;;) {
+        size_t slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        if (slash == std::string_view::npos) {
+            auto it = scope->objects.find(head);
+            return it == scope->objects.end() ? nullptr : it->second;
+        }
+        auto piece = scope->pieces.find(head);
+        if (piece == scope->pieces.end()) return nullptr;
+        scope = piece->second;
+        path = path.substr(slash + 1);
+    }
+}
+
+GameObject* ApplyContext::ObjectFor(const json& idOrPath) const {
+    return ObjectAt(IdKey(idOrPath, true));
+}
+
 Component* ApplyContext::ComponentFor(const json& ref) const {
-    GameObject* go = ObjectById(ref.at("object").get<int>());
+    GameObject* go = ObjectFor(ref.at("object"));
     if (!go) return nullptr;
     const json& c = ref.at("component");
     if (c.is_number_integer()) {

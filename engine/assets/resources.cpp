@@ -73,8 +73,11 @@ TemplatePtr Resources::Parse(const std::string& name, const std::string& text, s
     if (!ParseJson(name + ".json", text, doc, error)) return nullptr;
     loading.push_back(name);
     NestedTemplateLoader nested = [&loading](const std::string& inner, std::string& err) {
-        if (std::find(loading.begin(), loading.end(), inner) != loading.end()) {
-            err = "template '" + inner + "' contains itself";
+        auto cycle = std::find(loading.begin(), loading.end(), inner);
+        if (cycle != loading.end()) {
+            std::string chain;
+            for (auto it = cycle; it != loading.end(); ++it) chain += *it + " -> ";
+            err = "template '" + inner + "' contains itself (" + chain + inner + ")";
             return TemplatePtr{};
         }
         return LoadChecked(inner, err, loading);

@@ -140,7 +140,7 @@ void FieldCodec<SceneEvent>::Apply(const json& v, SceneEvent& out, ApplyContext&
         const json& target = call["target"];
         Object* object = target.contains("component")
                              ? static_cast<Object*>(ctx.ComponentFor(target))
-                             : static_cast<Object*>(ctx.ObjectById(target["object"].get<int>()));
+                             : static_cast<Object*>(ctx.ObjectFor(target["object"]));
         if (!object) continue;
         const TypeInfo* type = TypeOf(*object);
         const MethodInfo* m = type ? type->FindMethod(call["method"].get<std::string>()) : nullptr;
@@ -165,7 +165,7 @@ void FieldCodec<SceneEvent>::Apply(const json& v, SceneEvent& out, ApplyContext&
                     c.arg.s = a.get<std::string>();
                     break;
                 case ArgKind::Object:
-                    c.arg.object = ctx.ObjectById(a["object"].get<int>());
+                    c.arg.object = ctx.ObjectFor(a["object"]);
                     break;
                 case ArgKind::None:
                     break;
