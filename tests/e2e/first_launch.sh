@@ -35,7 +35,9 @@ sqlite3 "$db" "select parameters from events where service = 'appmetrica';" \
 
 first_event="$(python3 - "$here/../../assets/stages/L0_S01_Gate.json" <<'PY'
 import json, sys
-stage = json.load(open(sys.argv[1]))
+# Stage files may carry whole-line // comments, which the game's loader skips.
+text = "".join(l for l in open(sys.argv[1]) if not l.lstrip().startswith("//"))
+stage = json.loads(text)
 for obj in stage.get("objects", []):
     for comp in obj.get("components", []):
         name = comp.get("fields", {}).get("startedEventString")
