@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/autoplay_buttons.h"
+#include "app/running_stage.h"
 #include "engine/camera/camera.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -30,12 +31,6 @@ constexpr double kActionInterval = 0.6;
 constexpr double kPressInterval = 0.05;
 // Seconds a finger left down takes to slide to where the next press starts.
 constexpr double kSlideSeconds = 0.1;
-
-Stage* LiveStage(engine::World& world) {
-    for (LevelController* controller : world.FindObjectsOfType<LevelController>())
-        if (Level* level = controller->CurrentLevel()) return level->_currentStage.Get();
-    return nullptr;
-}
 
 std::string Seconds(double t) {
     char text[32];
@@ -111,7 +106,7 @@ void Autoplay::Observe(double now) {
         if (!ad.empty()) engine::Log::Info("Autoplay: " + ad + " test ad at " + Seconds(now));
     }
 
-    Stage* stage = LiveStage(world_);
+    Stage* stage = RunningStage(world_);
     if (stage && stage->Id() != stageId_) {
         stageId_ = stage->Id();
         stageCounted_ = false;
@@ -138,7 +133,7 @@ void Autoplay::Observe(double now) {
     }
     if (limits_.stopAtLevel >= 0) {
         for (LevelController* controller : world_.FindObjectsOfType<LevelController>())
-            if (controller->levelIndex == limits_.stopAtLevel && LiveStage(world_)) {
+            if (controller->levelIndex == limits_.stopAtLevel && RunningStage(world_)) {
                 engine::Log::Info("Autoplay: reached level " + std::to_string(limits_.stopAtLevel));
                 stopped_ = true;
                 engine::Application::Quit(0);
@@ -204,7 +199,7 @@ bool Autoplay::AnswerReviewDialog() {
 bool Autoplay::Act() {
     if (fingerDownAt_) return ContinueOrLift();
     if (AnswerReviewDialog() || CloseTestAd()) return true;
-    Stage* stage = LiveStage(world_);
+    Stage* stage = RunningStage(world_);
     if (Task* task = stage ? stage->CurrentTask() : nullptr; task && task->Hint().busy)
         return false;
     if (auto target = screens_.Choose(world_)) {
@@ -246,7 +241,7 @@ bool Autoplay::PressTopmostButton() {
 }
 
 bool Autoplay::FollowTaskHint() {
-    Stage* stage = LiveStage(world_);
+    Stage* stage = RunningStage(world_);
     Task* task = stage ? stage->CurrentTask() : nullptr;
     if (!task) return false;
     const Task::PlayHint hint = task->Hint();
@@ -317,7 +312,7 @@ void Autoplay::Press(std::vector<engine::Vec2> points, float seconds, bool stays
 }
 
 std::string Autoplay::Describe() const {
-    Stage* stage = LiveStage(world_);
+    Stage* stage = RunningStage(world_);
     if (!stage) return "no stage is running";
     Task* task = stage->CurrentTask();
     return "stage " + stage->gameObject().name() + ", task " +

@@ -42,7 +42,8 @@ std::string UsageText() {
            "  --draw-every-frame       headless: draw every frame, not only those shot\n"
            "  --autoplay               a bot plays the game\n"
            "  --stop-after-stages K    with --autoplay: exit 0 after K finished stages\n"
-           "  --stop-at-level L        with --autoplay: exit 0 when level L starts\n";
+           "  --stop-at-level L        with --autoplay: exit 0 when level L starts\n"
+           "  --frame-stats FILE       write each frame's times to FILE (CSV)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -137,6 +138,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (arg == "--stop-at-level") {
             if (!integer(n)) return std::nullopt;
             o.stopAtLevel = static_cast<int>(n);
+        } else if (arg == "--frame-stats") {
+            if (!value(o.frameStatsFile)) return std::nullopt;
         } else if (arg == "--help" || arg == "-h")
             o.help = true;
         else {

@@ -27,6 +27,7 @@ struct Options {
     bool autoplay = false;
     int stopAfterStages = -1;
     int stopAtLevel = -1;
+    std::string frameStatsFile;  // a CSV line per frame: tick, bot and frame times
     bool help = false;
 };
 

@@ -1,11 +1,13 @@
 #include "app/runner.h"
 
 #include "app/headless_front_end.h"
+#include "app/running_stage.h"
 #include "app/window_front_end.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/assets/asset_paths.h"
@@ -147,6 +149,14 @@ bool Runner::Setup() {
         frontEnd_ = std::make_unique<WindowFrontEnd>();
     if (!frontEnd_->Open()) return false;
     PrepareScreenshots();
+    if (!options_.frameStatsFile.empty()) {
+        std::string error;
+        frameStats_ = FrameStats::Open(options_.frameStatsFile, error);
+        if (!frameStats_) {
+            Log::Error(error);
+            return false;
+        }
+    }
     world_ = std::make_unique<engine::World>();
     world_->Service<engine::Renderer>().SetTarget(frontEnd_->target());
     StartFirstScene();
@@ -157,6 +167,11 @@ bool Runner::Setup() {
 }
 
 void Runner::Frame() {
+    using SteadyClock = std::chrono::steady_clock;
+    const auto micros = [](SteadyClock::duration d) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+    };
+    const SteadyClock::time_point frameStart = SteadyClock::now();
     engine::InputSystem& input = world_->Service<engine::InputSystem>();
     if (!frontEnd_->PumpEvents(input)) {
         closed_ = true;
@@ -171,10 +186,17 @@ void Runner::Frame() {
         world_->Service<engine::Renderer>().SetTarget(shot ? frontEnd_->target() : nullptr);
     }
     if (hasScript_) script_.Feed(input, world_->clock().unscaledTime + dt);
+    const SteadyClock::time_point tickStart = SteadyClock::now();
     world_->Tick(dt);
+    const SteadyClock::time_point botStart = SteadyClock::now();
     if (autoplay_) autoplay_->Step();
+    const SteadyClock::time_point botEnd = SteadyClock::now();
     if (screenshots_) screenshots_->AfterFrame(world_->clock().unscaledTime, frontEnd_->target());
     frontEnd_->Present();
+    if (frameStats_)
+        frameStats_->Record(world_->clock().frameCount, micros(botStart - tickStart),
+                            micros(botEnd - botStart), micros(SteadyClock::now() - frameStart),
+                            RunningStageName(*world_));
 }
 
 bool Runner::ShouldStop() const {
@@ -189,6 +211,7 @@ int Runner::Run() {
     if (!Setup()) return 1;
     while (!ShouldStop()) Frame();
     if (prefs_) prefs_->Flush();
+    if (frameStats_ && !frameStats_->Close()) return 1;
     return engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
 }
 

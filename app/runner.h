@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/frame_stats.h"
 #include "app/front_end.h"
 #include "app/options.h"
 #include "app/screenshots.h"
@@ -43,6 +44,7 @@ class Runner {
     std::unique_ptr<FrontEnd> frontEnd_;
     std::unique_ptr<ScreenshotTaker> screenshots_;
     std::unique_ptr<Autoplay> autoplay_;
+    std::unique_ptr<FrameStats> frameStats_;
     engine::ScriptedInput script_;
     bool hasScript_ = false;
     bool closed_ = false;

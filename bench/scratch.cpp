@@ -15,6 +15,7 @@
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/scratch/scratch_brush.h"
+#include "engine/scratch/scratch_mask.h"
 #include "engine/scratch/scratch_surface.h"
 
 namespace {
@@ -31,12 +32,13 @@ struct MudLayer {
     ScratchSurface* surface = nullptr;
     float progressSeen = 0;
 
-    explicit MudLayer(int size, ScratchQuality quality = ScratchQuality::Full) {
+    explicit MudLayer(int size, ScratchQuality quality = ScratchQuality::Full,
+                      float brushPixels = kBrushPixels) {
         auto texture = std::make_shared<Texture>(size, size, Color32{120, 80, 40, 255});
         surface = world.CreateObject("Mud")->AddComponent<ScratchSurface>();
         surface->SetRenderQuality(quality);
         surface->SetSurfaceSprite(Sprite::Create(texture, {0.5f, 0.5f}, kPixelsPerUnit));
-        surface->SetBrushSize(kBrushPixels / kPixelsPerUnit);
+        surface->SetBrushSize(brushPixels / kPixelsPerUnit);
         // What the layer's controller does with each report.
         surface->onProgress.AddListener([this](float p) { progressSeen = p; });
     }
@@ -112,9 +114,10 @@ void BM_FullRecount(benchmark::State& state) {
 BENCHMARK(BM_FullRecount)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 // Both in one run, to report how many stamps (each with a progress query) one full recount
-// of the mask would pay for.
+// of the mask would pay for. Arguments: mask size, stamp pattern, brush width in texels.
 void BM_RecountsPerStamp(benchmark::State& state) {
-    MudLayer layer(static_cast<int>(state.range(0)));
+    MudLayer layer(static_cast<int>(state.range(0)), ScratchQuality::Full,
+                   static_cast<float>(state.range(2)));
     const auto points =
         StampPoints(static_cast<int>(state.range(1)), layer.halfExtent(), kStampsBeforeReset);
     double stampSeconds = 0, recountSeconds = 0;
@@ -141,7 +144,42 @@ void BM_RecountsPerStamp(benchmark::State& state) {
     state.counters["recount_us"] = perRecount * 1e6;
     state.counters["recount_over_stamp"] = perRecount / perStamp;
 }
-BENCHMARK(BM_RecountsPerStamp)->ArgsProduct({{512, 1024}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecountsPerStamp)
+    ->ArgsProduct({{512, 1024}, {0, 1}, {32, 64}})
+    ->Unit(benchmark::kMillisecond);
+
+// The recount against the least any count of the same bytes can cost: one pass reading the
+// mask and the sprite's alpha together (an exclusive-or of all their bytes), timed in turn.
+void BM_RecountAgainstTightLoop(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    auto texture = std::make_shared<Texture>(size, size, Color32{120, 80, 40, 255});
+    ScratchMask mask;
+    mask.Build(*Sprite::Create(texture, {0.5f, 0.5f}, kPixelsPerUnit), 1, ScratchMode::Erase);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> pos(0, static_cast<float>(size));
+    for (int i = 0; i < 200; ++i) mask.Stamp({pos(random), pos(random)}, {16, 16});
+    std::vector<uint8_t> maskBytes(static_cast<size_t>(size) * size),
+        alphaBytes(maskBytes.size(), 255);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) maskBytes[static_cast<size_t>(y) * size + x] = mask.At(x, y);
+    double recountSeconds = 0, tightSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(mask.CountFinished());
+        const auto t1 = Clock::now();
+        uint8_t x = 0;
+        for (size_t i = 0; i < maskBytes.size(); ++i) x ^= maskBytes[i] ^ alphaBytes[i];
+        benchmark::DoNotOptimize(x);
+        const auto t2 = Clock::now();
+        recountSeconds += std::chrono::duration<double>(t1 - t0).count();
+        tightSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["recount_us"] = recountSeconds / n * 1e6;
+    state.counters["tight_us"] = tightSeconds / n * 1e6;
+    state.counters["recount_over_tight"] = recountSeconds / tightSeconds;
+}
+BENCHMARK(BM_RecountAgainstTightLoop)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 // Ten seconds of a finger sweeping back and forth over the layer at 90 frames per second,
 // through the pointer, the main camera and the world's frame, with each frame's changed

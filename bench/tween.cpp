@@ -10,6 +10,10 @@
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
 
+#if TIDYVALE_HAVE_TWEENY
+#include <tweeny/tweeny.h>
+#endif
+
 // Every heap allocation of the program is counted, so a benchmark can report how many its
 // measured loop made.
 namespace {
@@ -252,3 +256,37 @@ static void BM_CreateSequencesAndDelayedCalls(benchmark::State& state) {
     tally.Report(state, 500, "allocs_per_tween");
 }
 BENCHMARK(BM_CreateSequencesAndDelayedCalls)->Unit(benchmark::kMicrosecond);
+
+// The same work as BM_UpdateFloatTweens through tweeny, for the two to be compared in one
+// run: float tweens looping back and forth over 0.5 to 1 s, each writing its value to a float
+// every frame (tweeny has no loops of its own: a tween turns round when it reaches an end, as
+// a user would write it).
+#if TIDYVALE_HAVE_TWEENY
+static void BM_TweenyFloatTweens(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<float> values(static_cast<size_t>(n), 0.0f);
+    std::vector<tweeny::tween<float>> tweens;
+    tweens.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        tweens.push_back(
+            tweeny::from(0.0f).to(1.0f).during(500 + i % 500).via(tweeny::easing::quadraticOut));
+    constexpr int32_t kFrameMs = 17;
+    auto frame = [&] {
+        for (size_t i = 0; i < tweens.size(); ++i) {
+            tweeny::tween<float>& t = tweens[i];
+            values[i] = t.step(kFrameMs);
+            if (t.progress() >= 1.0f)
+                t.backward();
+            else if (t.progress() <= 0.0f)
+                t.forward();
+        }
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    for (auto _ : state) {
+        frame();
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.counters["per_tween"] = PerTween(state, n);
+}
+BENCHMARK(BM_TweenyFloatTweens)->Arg(64000)->Unit(benchmark::kMicrosecond);
+#endif

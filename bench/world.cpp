@@ -1,6 +1,8 @@
 // Frame overhead of the object model and the cost of building a large template.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/assets/registry.h"
 #include "engine/assets/template.h"
 #include "engine/core/world.h"
@@ -66,3 +68,46 @@ static void BM_CheckTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckTemplate)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Destroying a tree must cost the same per object whatever its size or shape: a long parent
+// chain (each object holds the next) and a wide one (one parent, many children).
+static void DestroyTree(benchmark::State& state, bool chain) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>();
+        for (int i = 0; i < 200; ++i) world->CreateObject("bystander")->AddComponent<Spinner>();
+        engine::GameObject* root = world->CreateObject("root");
+        engine::Transform* at = &root->transform();
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject* o = world->CreateObject("part", at);
+            o->AddComponent<Spinner>();
+            if (chain) at = &o->transform();
+        }
+        world->Tick(0);
+        state.ResumeTiming();
+        world->Destroy(root);
+        world->Tick(0);
+        state.PauseTiming();
+        world.reset();  // the bystanders go with the world, outside the timing
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
+}
+static void BM_DestroyChain(benchmark::State& state) {
+    DestroyTree(state, true);
+}
+static void BM_DestroyWide(benchmark::State& state) {
+    DestroyTree(state, false);
+}
+BENCHMARK(BM_DestroyChain)
+    ->RangeMultiplier(4)
+    ->Range(1024, 65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_DestroyWide)
+    ->RangeMultiplier(4)
+    ->Range(1024, 65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();

@@ -4,8 +4,11 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "engine/assets/asset_paths.h"
+#include "engine/assets/asset_preparation.h"
+#include "engine/core/application.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
@@ -19,6 +22,25 @@ std::map<std::string, TemplatePtr>& Cache() {
     static std::map<std::string, TemplatePtr> cache;
     return cache;
 }
+
+// What each cached template's build needs prepared (its sprites' decoding).
+std::map<std::string, std::vector<AssetPreparation::Note>>& Preparations() {
+    static std::map<std::string, std::vector<AssetPreparation::Note>> notes;
+    return notes;
+}
+
+std::vector<AssetPreparation::Ready> StartPreparations(const std::string& name) {
+    auto it = Preparations().find(name);
+    return it == Preparations().end() ? std::vector<AssetPreparation::Ready>{}
+                                      : AssetPreparation::StartAll(it->second);
+}
+
+bool AllReady(const std::vector<AssetPreparation::Ready>& preparing) {
+    return std::all_of(preparing.begin(), preparing.end(),
+                       [](const auto& ready) { return ready(); });
+}
+
+bool PreparationsDone(ResourceRequest& r);
 
 std::vector<std::shared_ptr<ResourceRequest>>& Pending() {
     static std::vector<std::shared_ptr<ResourceRequest>> pending;
@@ -72,6 +94,7 @@ TemplatePtr Resources::Parse(const std::string& name, const std::string& text, s
     json doc;
     if (!ParseJson(name + ".json", text, doc, error)) return nullptr;
     loading.push_back(name);
+    AssetPreparation::Collect collect;
     NestedTemplateLoader nested = [&loading](const std::string& inner, std::string& err) {
         auto cycle = std::find(loading.begin(), loading.end(), inner);
         if (cycle != loading.end()) {
@@ -84,13 +107,18 @@ TemplatePtr Resources::Parse(const std::string& name, const std::string& text, s
     };
     TemplatePtr t = Template::FromJson(name + ".json", doc, nested, error);
     loading.pop_back();
+    if (t) Preparations()[name] = collect.Take();
     return t;
 }
 
 TemplatePtr Resources::LoadChecked(const std::string& name, std::string& error,
                                    std::vector<std::string>& loading) {
     auto it = Cache().find(name);
-    if (it != Cache().end()) return it->second;
+    if (it != Cache().end()) {
+        // A template checked before, inside one being checked now: its needs count for both.
+        for (const auto& note : Preparations()[name]) AssetPreparation::Add(note.key, note.start);
+        return it->second;
+    }
     std::string text;
     if (!ReadFile(name, ".json", text, error)) return nullptr;
     TemplatePtr t = Parse(name, text, error, loading);
@@ -103,6 +131,8 @@ TemplatePtr Resources::Load(const std::string& name) {
     std::vector<std::string> loading;
     TemplatePtr t = LoadChecked(name, error, loading);
     if (!t) Log::Error("Failed to load asset: " + error);
+    // All of its sprites decode side by side while the build takes them one by one.
+    if (t) StartPreparations(name);
     return t;
 }
 
@@ -112,14 +142,35 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& name) {
     auto it = Cache().find(name);
     if (it != Cache().end()) {
         request->asset = it->second;
-        request->isDone = true;
-        request->progress = 1;
-        return request;
+        request->preparing = StartPreparations(name);
+        request->stage = 2;
+        request->progress = 0.9f;
+        if (PreparationsDone(*request)) {
+            request->stage = 3;
+            request->isDone = true;
+            request->progress = 1;
+            return request;
+        }
     }
     if (World* w = World::CurrentOrNull()) w->Service<AsyncLoader>();
     Pending().push_back(request);
     return request;
 }
+
+namespace {
+// True when the request may finish now: headless, at once (waiting for its preparations if
+// need be, so every run is the same); with a display, once they are all ready.
+bool PreparationsDone(ResourceRequest& r) {
+    if (Application::isHeadless()) {
+        for (const auto& ready : r.preparing)
+            while (!ready()) std::this_thread::yield();
+    } else if (!AllReady(r.preparing)) {
+        return false;
+    }
+    r.preparing.clear();
+    return true;
+}
+}  // namespace
 
 void Resources::StepAsync() {
     auto pending = Pending();  // a finishing load may start another
@@ -131,7 +182,7 @@ void Resources::StepAsync() {
                 r->progress = 0.5f;
                 continue;
             }
-        } else {
+        } else if (r->stage == 1) {
             auto cached = Cache().find(r->name);
             if (cached != Cache().end()) {
                 r->asset = cached->second;
@@ -141,9 +192,15 @@ void Resources::StepAsync() {
                 if (r->asset) Cache()[r->name] = r->asset;
             }
             r->text.clear();
+            if (r->asset) {
+                r->preparing = StartPreparations(r->name);
+                r->stage = 2;
+                r->progress = 0.9f;
+            }
         }
+        if (r->stage == 2 && !PreparationsDone(*r)) continue;
         if (!r->asset) Log::Error("Failed to load asset: " + r->error);
-        r->stage = 2;
+        r->stage = 3;
         r->progress = 1;
         r->isDone = true;
     }
@@ -158,10 +215,27 @@ bool Resources::LoadJson(const std::string& name, json& out, std::string& error)
 
 void Resources::ClearCache() {
     Cache().clear();
+    Preparations().clear();
+}
+
+namespace {
+std::vector<void (*)()>& Releasers() {
+    static std::vector<void (*)()> releasers;
+    return releasers;
+}
+}  // namespace
+
+void Resources::AddUnusedAssetsReleaser(void (*release)()) {
+    Releasers().push_back(release);
 }
 
 void Resources::UnloadUnusedAssets() {
-    std::erase_if(Cache(), [](const auto& entry) { return entry.second.use_count() <= 1; });
+    std::erase_if(Cache(), [](const auto& entry) {
+        if (entry.second.use_count() > 1) return false;
+        Preparations().erase(entry.first);
+        return true;
+    });
+    for (auto release : Releasers()) release();
 }
 
 GameObject* Instantiate(const std::string& templateName, Transform* parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@
 
 namespace engine {
 
-// An asynchronous template load. It advances once per frame (read, parse, check), so
-// headless runs see it finish on the same frame every time.
+// An asynchronous template load. It advances once per frame (read, parse, check), then waits
+// for what its build needs decoded in the background (sprites). With a display it is done
+// once that is ready, so no frame waits; headless it is done on the frame after the check,
+// waiting there if need be, so a headless run is the same every time.
 struct ResourceRequest {
     std::string name;
     bool isDone = false;
@@ -18,8 +21,9 @@ struct ResourceRequest {
     TemplatePtr asset;  // null when the load failed
     std::string error;
 
-    int stage = 0;  // 0 read, 1 parse and check, 2 done
+    int stage = 0;  // 0 read, 1 parse and check, 2 wait for preparations, 3 done
     std::string text;
+    std::vector<std::function<bool()>> preparing;
 };
 
 // Templates by resource name from the asset roots, cached once loaded.
@@ -31,8 +35,11 @@ class Resources {
     // Reads a JSON document by resource name ("scenes/build"), with the same name rules.
     static bool LoadJson(const std::string& name, nlohmann::json& out, std::string& error);
     static void ClearCache();
-    // Drops cached templates nothing else holds (after a stage switch).
+    // Drops cached templates, and the cached assets of other kinds (sprites), that nothing
+    // else holds. Called once the next stage is built, what it shares with the last survives.
     static void UnloadUnusedAssets();
+    // Another kind of cached asset drops what is unused with the templates.
+    static void AddUnusedAssetsReleaser(void (*release)());
 
     // Advances pending asynchronous loads by one step; the world runs it once per frame.
     static void StepAsync();

@@ -63,12 +63,37 @@ void Camera::Bind(ClassBuilder<Camera>& c) {
         .Field("viewportHeight", &Camera::viewportHeight);
 }
 
+namespace {
+
+// The world's main camera, kept until something that could change the answer happens
+// (a component added or destroyed, an object switched, a tag changed).
+class MainCameraCache : public WorldService {
+  public:
+    explicit MainCameraCache(World& world) : world_(world) {}
+    Camera* Get() {
+        if (version_ != world_.stateVersion()) {
+            camera_ = nullptr;
+            for (Camera* c : world_.FindObjectsOfType<Camera>())
+                if (c->enabled() && c->gameObject().CompareTag("MainCamera")) {
+                    camera_ = c;
+                    break;
+                }
+            version_ = world_.stateVersion();
+        }
+        return camera_;
+    }
+
+  private:
+    World& world_;
+    uint64_t version_ = ~uint64_t{0};
+    Camera* camera_ = nullptr;
+};
+
+}  // namespace
+
 Camera* Camera::main() {
     World* w = World::CurrentOrNull();
-    if (!w) return nullptr;
-    for (Camera* c : w->FindObjectsOfType<Camera>())
-        if (c->enabled() && c->gameObject().CompareTag("MainCamera")) return c;
-    return nullptr;
+    return w ? w->Service<MainCameraCache>().Get() : nullptr;
 }
 
 }  // namespace engine

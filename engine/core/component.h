@@ -66,6 +66,7 @@ class Component : public Object {
     bool enabledCallbackDone_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyRequested_ = false;
     bool destroyed_ = false;  // OnDestroy ran
+    size_t worldSlot_ = 0;    // where the world lists it, so removal need not search
     std::vector<RoutineHandle> routines_;
 };
 

@@ -24,6 +24,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    world_.NoteStateChange();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy_;
@@ -47,22 +52,33 @@ void GameObject::PropagateActivation(bool was) {
 
 namespace {
 
-// Pre-order list of the subtree's objects that take part in a switch.
+// Pre-order list of the subtree's objects that take part in a switch (each before its
+// children, children in sibling order), without recursion: a tree may be very deep.
+template <typename TakesPart>
+void CollectPreOrder(GameObject& root, std::vector<GameObject*>& out, TakesPart takesPart) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        out.push_back(node);
+        const auto& children = node->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (takesPart((*it)->gameObject())) stack.push_back(&(*it)->gameObject());
+    }
+}
+
 void CollectActivating(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* child : root.transform().children())
-        if (child->gameObject().activeSelf()) CollectActivating(child->gameObject(), out);
+    CollectPreOrder(root, out, [](const GameObject& o) { return o.activeSelf(); });
 }
 
 void CollectDeactivating(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* child : root.transform().children())
-        if (child->gameObject().activeInHierarchy()) CollectDeactivating(child->gameObject(), out);
+    CollectPreOrder(root, out, [](const GameObject& o) { return o.activeInHierarchy(); });
 }
 
 }  // namespace
 
 void GameObject::ActivateTree() {
+    world_.NoteStateChange();
     std::vector<GameObject*> nodes;
     CollectActivating(*this, nodes);
     for (GameObject* node : nodes) node->activeInHierarchy_ = true;
@@ -84,6 +100,7 @@ void GameObject::ActivateTree() {
 }
 
 void GameObject::DeactivateTree() {
+    world_.NoteStateChange();
     std::vector<GameObject*> nodes;
     CollectDeactivating(*this, nodes);
     for (GameObject* node : nodes) node->activeInHierarchy_ = false;

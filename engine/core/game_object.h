@@ -26,7 +26,7 @@ class GameObject final : public Object {
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -95,6 +95,7 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = false;
     bool persistent_ = false;
     bool destroyRequested_ = false;
+    size_t worldSlot_ = 0;  // where the world owns it, so freeing need not search
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -82,14 +82,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner_.OnParentChanged(wasActive);
 }
 
-void Transform::SetParentQuiet(Transform* newParent) {
-    if (parent_) std::erase(parent_->children_, this);
-    parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
-    worldDirty_ = false;
-    MarkDirty();
-}
-
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<size_t>(index)];

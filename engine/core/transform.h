@@ -65,8 +65,6 @@ class Transform {
     friend class World;
 
     void MarkDirty();
-    // Unlinks without activation callbacks; only for objects being freed.
-    void SetParentQuiet(Transform* newParent);
 
     GameObject& owner_;
     Transform* parent_ = nullptr;

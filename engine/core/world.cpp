@@ -46,13 +46,35 @@ void World::SendApplicationPause(bool paused) {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
+    raw->worldSlot_ = objects_.size();
     objects_.push_back(std::move(object));
     if (parent) raw->transform().SetParent(parent, false);
     return raw;
 }
 
 void World::Register(Component* component) {
+    component->worldSlot_ = components_.size();
     components_.push_back(component);
+    ++componentsVersion_;
+    ++stateVersion_;
+}
+
+void World::ForgetComponent(Component* component) {
+    components_[component->worldSlot_] = nullptr;
+    ++componentsVersion_;
+    ++stateVersion_;
+}
+
+const std::vector<Component*>& World::ComponentsMatching(std::type_index type,
+                                                         bool (*matches)(Component*)) const {
+    TypeMatches& entry = typeMatches_[type];
+    if (entry.version != componentsVersion_) {
+        entry.components.clear();
+        for (Component* c : components_)
+            if (c && matches(c)) entry.components.push_back(c);
+        entry.version = componentsVersion_;
+    }
+    return entry.components;
 }
 
 void World::Destroy(GameObject* object) {
@@ -169,9 +191,18 @@ void World::ProcessDestroyQueue() {
 }
 
 namespace {
+// Children before their parent, without recursion: a tree may be as deep as it is wide.
 void CollectPostOrder(GameObject& root, std::vector<GameObject*>& out) {
-    for (Transform* child : root.transform().children()) CollectPostOrder(child->gameObject(), out);
+    out.clear();
     out.push_back(&root);
+    // Parents first (each after the one that holds it), then reversed: a parent ends up
+    // after all of its descendants.
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto& children = out[i]->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            out.push_back(&(*it)->gameObject());
+    }
+    std::reverse(out.begin(), out.end());
 }
 }  // namespace
 
@@ -189,18 +220,20 @@ void World::DestroyNow(GameObject* object) {
             }
         }
     // OnDestroy may have added children or reparented; collect again before freeing.
-    nodes.clear();
     CollectPostOrder(*object, nodes);
+    // Only the top object has a parent outside the tree; inside it every link goes away
+    // with the objects, so none is searched for and unlinked one by one (and nothing below
+    // is marked moved: it is all about to go).
+    if (Transform* parent = object->transform().parent_)
+        std::erase(parent->children_, &object->transform());
     for (GameObject* node : nodes) {
-        node->transform().SetParentQuiet(nullptr);
+        node->transform().parent_ = nullptr;
+        node->transform().children_.clear();
         for (auto& c : node->components_) {
             c->StopAllRoutines();
-            std::replace(components_.begin(), components_.end(), c.get(),
-                         static_cast<Component*>(nullptr));
+            ForgetComponent(c.get());
         }
-        auto it = std::find_if(objects_.begin(), objects_.end(),
-                               [node](const auto& p) { return p.get() == node; });
-        if (it != objects_.end()) it->reset();
+        objects_[node->worldSlot_].reset();
     }
     needsCompaction_ = true;
 }
@@ -217,8 +250,7 @@ void World::DestroyComponentNow(Component* component) {
         component->OnDestroy();
     }
     component->StopAllRoutines();
-    std::replace(components_.begin(), components_.end(), component,
-                 static_cast<Component*>(nullptr));
+    ForgetComponent(component);
     std::erase_if(owner.components_, [component](const auto& p) { return p.get() == component; });
     needsCompaction_ = true;
 }
@@ -232,6 +264,8 @@ void World::DestroySceneObjects() {
 void World::Compact() {
     std::erase(components_, nullptr);
     std::erase_if(objects_, [](const auto& p) { return !p; });
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
     needsCompaction_ = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,21 +84,30 @@ class World {
     std::vector<GameObject*> RootObjects() const;
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> FindWithTag(std::string_view tag) const;
+    // By type, in creation order. The matches of each type are kept between calls until a
+    // component is added or destroyed, so asking every frame costs no scan of the world.
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c))
-                if (includeInactive || c->gameObject().activeInHierarchy()) found.push_back(t);
+        for (Component* c : ComponentsMatching(typeid(T), &IsA<T>))
+            if (includeInactive || c->gameObject().activeInHierarchy())
+                found.push_back(dynamic_cast<T*>(c));
         return found;
     }
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c))
-                if (includeInactive || c->gameObject().activeInHierarchy()) return t;
+        for (Component* c : ComponentsMatching(typeid(T), &IsA<T>))
+            if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
         return nullptr;
     }
+    // Bumped whenever a component is added or destroyed: a cache keyed on it knows when the
+    // world's set of components changed.
+    uint64_t componentsVersion() const { return componentsVersion_; }
+    // Bumped with the components version and whenever an object is switched on or off, a
+    // component enabled or disabled, or a tag changed: a cached answer to "which component
+    // is live here" (the main camera) stays right while this stands still.
+    uint64_t stateVersion() const { return stateVersion_; }
+    void NoteStateChange() { ++stateVersion_; }
 
     // Destroys at once every root object that is not persistent (scene change).
     void DestroySceneObjects();
@@ -117,12 +127,26 @@ class World {
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void Compact();
+    void ForgetComponent(Component* component);
+    template <typename T>
+    static bool IsA(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
+    const std::vector<Component*>& ComponentsMatching(std::type_index type,
+                                                      bool (*matches)(Component*)) const;
 
     Clock clock_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<ObjectId> destroyQueue_;
+    uint64_t componentsVersion_ = 0;
+    uint64_t stateVersion_ = 0;
+    struct TypeMatches {
+        uint64_t version = ~uint64_t{0};
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
     bool needsCompaction_ = false;
     // One list per phase; hook ids are unique across lists, so RemoveHook asks them all.
     std::array<Listeners<void()>, kFramePhaseCount> hooks_;

@@ -28,6 +28,7 @@ void InputSystem::BeginFrame() {
     // quick tap is never lost. Held is the state at the end of the frame's events: false on
     // the frame the finger lifts, as game code expects when it reads up and held together.
     down_ = up_ = false;
+    if (!queue_.empty() || pressed_) overUiKnown_ = false;
     for (const PointerEvent& e : queue_) {
         position_ = e.position;
         switch (e.type) {
@@ -48,6 +49,14 @@ void InputSystem::BeginFrame() {
     held_ = pressed_;
 }
 
+bool InputSystem::PointerOverUi() {
+    if (!overUiKnown_) {
+        pointerOverUi_ = IsOverUi(position_);
+        overUiKnown_ = true;
+    }
+    return pointerOverUi_;
+}
+
 bool Input::GetMouseButtonDown(int button) {
     return button == 0 && System().down();
 }
@@ -64,7 +73,7 @@ int Input::touchCount() {
     return System().pressed() ? 1 : 0;
 }
 bool Input::IsPointerOverUI() {
-    return System().IsOverUi(System().position());
+    return System().PointerOverUi();
 }
 
 }  // namespace engine

@@ -35,8 +35,15 @@ class InputSystem : public WorldService {
     Vec2 position() const { return position_; }
 
     // The UI layer answers whether a screen point is over a UI element that takes pointers.
-    void SetOverUiTest(std::function<bool(Vec2)> test) { overUi_ = std::move(test); }
+    void SetOverUiTest(std::function<bool(Vec2)> test) {
+        overUi_ = std::move(test);
+        overUiKnown_ = false;
+    }
     bool IsOverUi(Vec2 screen) const { return overUi_ && overUi_(screen); }
+    // Whether the pointer is over the UI. Several components ask every frame; the UI is hit
+    // tested once, and again only on a frame where the pointer moved, went down or up, or is
+    // held (what lies under a held finger may move).
+    bool PointerOverUi();
 
     // Something drawn over the whole game that takes a press before the game does (a
     // full-screen ad, the store's dialog): it returns true for a press it keeps, and the game
@@ -57,6 +64,8 @@ class InputSystem : public WorldService {
     bool down_ = false, held_ = false, up_ = false, pressed_ = false;
     Vec2 position_{};
     std::function<bool(Vec2)> overUi_;
+    bool overUiKnown_ = false;
+    bool pointerOverUi_ = false;
     Listeners<bool(Vec2)> interceptors_;  // ordered by layer, highest first
     bool Intercepted(Vec2 screen) const;
 };

@@ -1,17 +1,55 @@
 #include "engine/render/sprite.h"
 
+#include <chrono>
+#include <future>
 #include <map>
+#include <optional>
 
 #include "engine/assets/asset_paths.h"
+#include "engine/assets/resources.h"
+#include "engine/core/background_jobs.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
+// A sprite by name: decoded, or still decoding on a background thread.
+struct CacheEntry {
+    std::shared_ptr<Sprite> sprite;  // null for a missing or broken file, remembered
+    std::filesystem::path file;
+    std::future<Texture::Decoded> decoding;  // valid until the sprite is made
+};
+
+std::map<std::string, CacheEntry, std::less<>>& Cache() {
+    static std::map<std::string, CacheEntry, std::less<>> cache;
     return cache;
+}
+
+// Unused sprites go with unused templates.
+const bool kReleasedWithTemplates =
+    (Resources::AddUnusedAssetsReleaser([] { Sprite::ReleaseUnused(); }), true);
+
+bool Decoding(const CacheEntry& entry) {
+    return entry.decoding.valid();
+}
+
+// The sprite of a finished decoding (waiting for it if needed).
+void Finish(std::string_view name, CacheEntry& entry) {
+    if (!Decoding(entry)) return;
+    if (auto texture = Texture::FromDecoded(entry.file, entry.decoding.get())) {
+        const PixelRect rect = texture->bounds();
+        entry.sprite = std::make_shared<Sprite>(std::move(texture), rect, Vec2{0.5f, 0.5f}, 100.0f,
+                                                std::string(name));
+    }
+}
+
+std::optional<std::filesystem::path> SpriteFile(std::string_view name) {
+    std::string refusal;
+    auto file = AssetPaths::Resolve(name, ".png", &refusal);
+    if (!file && refusal.empty())
+        Log::Error("Missing sprite: " + std::string(name) + ".png is in no asset folder");
+    return file;
 }
 
 }  // namespace
@@ -32,21 +70,65 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 pi
 }
 
 std::shared_ptr<Sprite> Sprite::Load(std::string_view name) {
-    if (auto it = Cache().find(name); it != Cache().end()) return it->second;
-    std::shared_ptr<Sprite> sprite;
-    std::string refusal;
-    if (auto file = AssetPaths::Resolve(name, ".png", &refusal)) {
-        if (auto texture = Texture::LoadPng(*file)) {
-            const PixelRect rect = texture->bounds();
-            sprite = std::make_shared<Sprite>(std::move(texture), rect, Vec2{0.5f, 0.5f}, 100.0f,
-                                              std::string(name));
+    auto it = Cache().find(name);
+    if (it == Cache().end()) {
+        // A missing sprite is remembered too, so it is reported once rather than every frame.
+        it = Cache().emplace(std::string(name), CacheEntry{}).first;
+        if (auto file = SpriteFile(name)) {
+            it->second.file = *file;
+            if (auto texture = Texture::LoadPng(*file)) {
+                const PixelRect rect = texture->bounds();
+                it->second.sprite = std::make_shared<Sprite>(std::move(texture), rect,
+                                                             Vec2{0.5f, 0.5f}, 100.0f,
+                                                             std::string(name));
+            }
         }
-    } else if (refusal.empty()) {
-        Log::Error("Missing sprite: " + std::string(name) + ".png is in no asset folder");
     }
-    // A missing sprite is remembered too, so it is reported once rather than every frame.
-    Cache().emplace(std::string(name), sprite);
-    return sprite;
+    Finish(name, it->second);
+    return it->second.sprite;
+}
+
+std::function<bool()> Sprite::Prefetch(std::string_view name) {
+    const auto ready = [key = std::string(name)] {
+        auto it = Cache().find(key);
+        return it == Cache().end() || !Decoding(it->second) ||
+               it->second.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    if (Cache().contains(name)) return ready;
+    auto file = SpriteFile(name);
+    CacheEntry& entry = Cache().emplace(std::string(name), CacheEntry{}).first->second;
+    if (!file) return ready;  // reported now, and remembered as missing
+    entry.file = *file;
+    Texture::PrepareDecoding();
+    auto promise = std::make_shared<std::promise<Texture::Decoded>>();
+    entry.decoding = promise->get_future();
+    BackgroundJobs::Shared().Run(
+        [promise, path = *file] { promise->set_value(Texture::DecodePng(path)); });
+    return ready;
+}
+
+void Sprite::ReleaseUnused() {
+    std::erase_if(Cache(), [](const auto& item) {
+        const CacheEntry& entry = item.second;
+        // A decoding sprite is wanted soon; a missing one stays remembered as missing.
+        // A sprite made from this one with another pivot holds the texture, not the entry.
+        return !Decoding(entry) && entry.sprite && entry.sprite.use_count() <= 1 &&
+               entry.sprite->texture().use_count() <= 1;
+    });
+}
+
+Sprite::CacheStats Sprite::cacheStats() {
+    CacheStats stats;
+    for (auto& [name, entry] : Cache()) {
+        if (Decoding(entry) &&
+            entry.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            Finish(name, entry);
+        if (!entry.sprite) continue;
+        ++stats.sprites;
+        stats.texels += static_cast<int64_t>(entry.sprite->texture()->width()) *
+                        entry.sprite->texture()->height();
+    }
+    return stats;
 }
 
 void Sprite::ClearCache() {

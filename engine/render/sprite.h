@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +25,20 @@ class Sprite {
     // A bad name or a missing or broken file is logged with the file and gives null.
     static std::shared_ptr<Sprite> Load(std::string_view name);
     static void ClearCache();
+
+    // Starts decoding a sprite's file on a background thread, so a later Load finds it ready
+    // (or waits only for what is left). Returns a test that says when it is ready.
+    static std::function<bool()> Prefetch(std::string_view name);
+    // Drops cached sprites nothing else holds, once a new stage is built: what the new stage
+    // shares with the old one (a backdrop) survives the switch, nothing else does.
+    static void ReleaseUnused();
+    // Cached sprites and the texels they hold; those still decoding are not counted (those
+    // whose decoding has finished are, and become sprites now).
+    struct CacheStats {
+        int sprites = 0;
+        int64_t texels = 0;
+    };
+    static CacheStats cacheStats();
 
     const std::string& name() const { return name_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }

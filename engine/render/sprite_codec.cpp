@@ -1,5 +1,7 @@
 #include "engine/render/sprite_codec.h"
 
+#include "engine/assets/asset_preparation.h"
+
 namespace engine {
 
 bool FieldCodec<SpritePtr>::Validate(const nlohmann::json& v, ValidateContext& ctx) {
@@ -18,7 +20,12 @@ bool FieldCodec<SpritePtr>::Validate(const nlohmann::json& v, ValidateContext& c
     }
     if (!name->is_string()) return ctx.Fail("expected a sprite name");
     const std::string why = AssetPaths::CheckName(name->get<std::string>());
-    return why.empty() || ctx.Fail("refused sprite name: " + why);
+    if (!why.empty()) return ctx.Fail("refused sprite name: " + why);
+    // The build will want its pixels: a template loaded through the resource cache has them
+    // decoded in the background meanwhile.
+    AssetPreparation::Add("sprite:" + name->get<std::string>(),
+                          [sprite = name->get<std::string>()] { return Sprite::Prefetch(sprite); });
+    return true;
 }
 
 void FieldCodec<SpritePtr>::Apply(const nlohmann::json& v, SpritePtr& out, ApplyContext& apply) {

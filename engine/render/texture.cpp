@@ -57,29 +57,58 @@ Texture::~Texture() {
     std::erase(LiveTextures(), this);
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
+void Texture::PrepareDecoding() {
+    // The image library sets up its PNG support on first use; do it here, once, so decoding
+    // threads only ever read that state.
+    static const bool ready = (IMG_Init(IMG_INIT_PNG), true);
+    (void)ready;
+}
+
+Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
+    Decoded out;
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) {
-        Log::Error("Failed to read image " + file.string() + ": " + IMG_GetError());
-        return nullptr;
+        out.error = std::string("cannot be read: ") + IMG_GetError();
+        return out;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        Log::Error("Failed to convert image " + file.string() + ": " + SDL_GetError());
-        return nullptr;
+        out.error = std::string("cannot be converted: ") + SDL_GetError();
+        return out;
     }
-    auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h);
     SDL_LockSurface(rgba);
     // Surfaces run top to bottom; our rows run bottom to top like sprite coordinates.
     for (int row = 0; row < rgba->h; ++row) {
         const auto* src = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
-        std::memcpy(&texture->pixels_[static_cast<size_t>(rgba->h - 1 - row) * rgba->w], src,
+        std::memcpy(&out.pixels[static_cast<size_t>(rgba->h - 1 - row) * rgba->w], src,
                     static_cast<size_t>(rgba->w) * sizeof(Color32));
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return out;
+}
+
+std::shared_ptr<Texture> Texture::FromDecoded(const std::filesystem::path& file,
+                                              Decoded decoded) {
+    if (!decoded.error.empty() || decoded.width <= 0 || decoded.height <= 0) {
+        Log::Error("Failed to read image " + file.string() + ": " +
+                   (decoded.error.empty() ? std::string("no pixels") : decoded.error));
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(1, 1);
+    texture->width_ = decoded.width;
+    texture->height_ = decoded.height;
+    texture->pixels_ = std::move(decoded.pixels);
     return texture;
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
+    PrepareDecoding();
+    return FromDecoded(file, DecodePng(file));
 }
 
 Color32 Texture::GetPixel(int x, int y) const {

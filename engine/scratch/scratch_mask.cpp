@@ -232,22 +232,51 @@ float ScratchMask::ErasedFraction() const {
                               static_cast<double>(counted_));
 }
 
-int64_t ScratchMask::CountFinished() const {
-    int64_t finished = 0;
-    for (int y = region_.y; y < region_.y + region_.height; ++y) {
-        const size_t row = static_cast<size_t>(y) * width_ + region_.x;
-        const uint8_t* mask = mask_.data() + row;
-        const uint8_t* base = baseAlpha_.data() + row;
-        const int n = region_.width;
-        // Branch-free, one loop per mode, so the compiler can count many texels at a time.
-        if (mode_ == ScratchMode::Erase) {
-            for (int i = 0; i < n; ++i)
-                finished += int(base[i] >= kVisibleAlpha) & int(mask[i] <= kCleanAlpha);
-        } else {
-            for (int i = 0; i < n; ++i)
-                finished += int(base[i] >= kVisibleAlpha) & int(mask[i] >= 255 - kCleanAlpha);
-        }
+namespace {
+
+// Counts texels that are counted and finished. Each block is summed into one byte (a block is
+// shorter than 256 texels, so it cannot overflow), which lets the compiler count a whole
+// vector of texels per instruction; only the block totals are widened.
+template <typename Finished>
+int64_t CountCountedAndFinished(const uint8_t* mask, const uint8_t* base, size_t n,
+                                Finished finished) {
+    constexpr size_t kBlock = 224;  // a multiple of every vector width, under 256
+    int64_t total = 0;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        uint8_t block = 0;
+        for (size_t k = 0; k < kBlock; ++k)
+            block += static_cast<uint8_t>((base[i + k] >= ScratchMask::kVisibleAlpha) &
+                                          finished(mask[i + k]));
+        total += block;
     }
+    uint8_t rest = 0;  // fewer than a block
+    for (; i < n; ++i)
+        rest += static_cast<uint8_t>((base[i] >= ScratchMask::kVisibleAlpha) & finished(mask[i]));
+    return total + rest;
+}
+
+}  // namespace
+
+int64_t ScratchMask::CountFinished() const {
+    const auto count = [this](size_t from, size_t n) {
+        const uint8_t* mask = mask_.data() + from;
+        const uint8_t* base = baseAlpha_.data() + from;
+        if (mode_ == ScratchMode::Erase)
+            return CountCountedAndFinished(mask, base, n,
+                                           [](uint8_t m) { return m <= kCleanAlpha; });
+        return CountCountedAndFinished(mask, base, n,
+                                       [](uint8_t m) { return m >= 255 - kCleanAlpha; });
+    };
+    if (region_.empty()) return 0;
+    // A region as wide as the mask is one run of texels; otherwise one run a row.
+    if (region_.x == 0 && region_.width == width_)
+        return count(static_cast<size_t>(region_.y) * width_,
+                     static_cast<size_t>(region_.height) * width_);
+    int64_t finished = 0;
+    for (int y = region_.y; y < region_.y + region_.height; ++y)
+        finished +=
+            count(static_cast<size_t>(y) * width_ + region_.x, static_cast<size_t>(region_.width));
     return finished;
 }
 

@@ -62,7 +62,6 @@ void Level::OnCovered(engine::Ref<Stage> finished) {
     PlayerPrefsManager::SetLevelStage(PlayerPrefsManager::LevelStage() + 1);
     StartRoutine(LoadStageAsync());
     StartRoutine(RevealWhenLoaded());
-    engine::Resources::UnloadUnusedAssets();
 }
 
 engine::Routine Level::RevealWhenLoaded() {
@@ -109,6 +108,9 @@ engine::Routine Level::LoadStageAsync() {
     stage->_currentLevel = this;
     stage->taskId = -1;
     stage->LoadNextTask();
+    // Only now that the new stage holds what it shares with the finished one (a backdrop) do
+    // the finished one's other assets go.
+    engine::Resources::UnloadUnusedAssets();
 }
 
 void Level::Bind(engine::ClassBuilder<Level>& c) {

@@ -172,3 +172,52 @@ TEST(WorldClock, FixedStepsFollowGameTimeAndTimeScale) {
     EXPECT_NEAR(world.clock().unscaledTime, 0.2, 1e-9);
     EXPECT_NEAR(world.clock().time, 0.1, 1e-9);
 }
+
+TEST(WorldDestruction, ATreeGoesWholeAndTheRestKeepsItsOrderAndItsTypeQueries) {
+    std::vector<std::string> log;
+    World world;
+    GameObject* root = world.CreateObject("root");
+    std::vector<GameObject*> branches;
+    for (int b = 0; b < 3; ++b) {
+        GameObject* branch = world.CreateObject("branch" + std::to_string(b), &root->transform());
+        branch->AddComponent<Recorder>(log, "branch" + std::to_string(b));
+        for (int leaf = 0; leaf < 4; ++leaf)
+            world.CreateObject("leaf", &branch->transform())->AddComponent<Recorder>(log, "leaf");
+        branches.push_back(branch);
+    }
+    world.Tick(0.01);
+    ASSERT_EQ(world.FindObjectsOfType<Recorder>().size(), 15u);  // asked before: now cached
+
+    engine::Ref<GameObject> gone(branches[1]);
+    world.Destroy(branches[1]);
+    world.Tick(0.01);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(world.ObjectCount(), 11u);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 10u);
+    ASSERT_EQ(root->transform().childCount(), 2);
+    EXPECT_EQ(root->transform().GetChild(0)->gameObject().name(), "branch0");
+    EXPECT_EQ(root->transform().GetChild(1)->gameObject().name(), "branch2");
+    // Objects made after the destruction are found and destroyed like any other.
+    GameObject* late = world.CreateObject("late", &branches[2]->transform());
+    late->AddComponent<Recorder>(log, "late");
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 11u);
+    world.Destroy(branches[2]);
+    world.Tick(0.01);
+    EXPECT_EQ(world.ObjectCount(), 6u);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 5u);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), branches[0]->GetComponent<Recorder>());
+}
+
+TEST(WorldDestruction, AVeryDeepChainSwitchesOffAndIsDestroyed) {
+    World world;
+    GameObject* top = world.CreateObject("top");
+    engine::Transform* at = &top->transform();
+    for (int i = 0; i < 20000; ++i) at = &world.CreateObject("link", at)->transform();
+    top->SetActive(false);
+    EXPECT_FALSE(at->gameObject().activeInHierarchy());
+    top->SetActive(true);
+    EXPECT_TRUE(at->gameObject().activeInHierarchy());
+    world.Destroy(top);
+    world.Tick(0.01);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
