@@ -210,7 +210,7 @@ bool Autoplay::Act() {
 }
 
 bool Autoplay::ContinueOrLift() {
-    Stage* stage = LiveStage(world_);
+    Stage* stage = RunningStage(world_);
     Task* task = stage ? stage->CurrentTask() : nullptr;
     // An ad or a button that moves play on comes first: the finger lifts for it.
     if (task && TestAdOnScreen().empty() && !FindButtonToPress(world_)) {
