@@ -153,6 +153,12 @@ void Texture::MarkChanged(const PixelRect& rect) {
     for (GpuCopyEntry& entry : copies_) entry.pending = entry.pending.Union(clipped);
 }
 
+void Texture::SetSmoothScaling(bool smooth) {
+    smooth_ = smooth;
+    for (GpuCopyEntry& entry : copies_)
+        SDL_SetTextureScaleMode(entry.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
 SDL_Texture* Texture::GpuCopy(SDL_Renderer* renderer) {
     auto it = std::find_if(copies_.begin(), copies_.end(),
                            [renderer](const GpuCopyEntry& e) { return e.renderer == renderer; });
@@ -166,6 +172,7 @@ SDL_Texture* Texture::GpuCopy(SDL_Renderer* renderer) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
+        if (smooth_) SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
         copies_.push_back({renderer, created, bounds()});
         it = copies_.end() - 1;
     }

@@ -80,6 +80,11 @@ class Texture {
     // Worked out again after a change, stopping at the first see-through texel.
     bool opaque() const;
 
+    // Drawn larger than its texels, blend between them instead of showing each as a block:
+    // for coarse working textures (a scratch mask at a fraction of its picture's size).
+    void SetSmoothScaling(bool smooth);
+    bool smoothScaling() const { return smooth_; }
+
     // The renderer's copy, created on first use and brought up to date with what changed
     // since this renderer last drew it. Null if the renderer refuses the texture.
     SDL_Texture* GpuCopy(SDL_Renderer* renderer);
@@ -107,6 +112,7 @@ class Texture {
     std::vector<Color32> staging_;     // rows flipped top-down for SDL
     std::vector<uint32_t> converted_;  // the staged rows in the renderer's pixel format
     mutable int opaque_ = -1;          // -1 not known since the last change
+    bool smooth_ = false;
     UploadStats stats_;
 };
 

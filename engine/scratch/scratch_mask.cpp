@@ -94,6 +94,8 @@ bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
     mask_ = std::move(mask);
     baseAlpha_.assign(static_cast<size_t>(w) * h, 0);
     display_ = std::make_shared<Texture>(w, h);
+    // The mask is often coarser than the screen: its rubbed edges blend, not step.
+    display_->SetSmoothScaling(true);
 
     // Box-filter the sprite down, averaging colour weighted by alpha so transparent texels
     // do not darken the edges.

@@ -79,6 +79,35 @@ TEST(BlitRectangles, TurnedAndMirroredSpritesLandWhereTheirTransformSays) {
     }
 }
 
+// A coarse texture drawn large shows blocks; one set to scale smoothly blends its texels,
+// as a scratch mask's rubbed edge must.
+TEST(BlitRectangles, ASmoothTextureBlendsBetweenItsTexelsWhenDrawnLarge) {
+    auto texture = std::make_shared<Texture>(2, 1);
+    texture->SetPixel(0, 0, {0, 0, 0, 255});
+    texture->SetPixel(1, 0, {255, 255, 255, 255});
+    Sprite sprite(texture, texture->bounds(), {0.5f, 0.5f}, 1);
+    const Mat4 placed = Mat4::TRS({64, 64, 0}, Quat::Euler(0, 0, 0), {64, 64, 1});
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "blocks");
+        texture->SetSmoothScaling(smooth);
+        OffscreenTarget target(128, 128);
+        {
+            DrawContext context(target.sdlRenderer(), Mat4{}, nullptr);
+            context.SetBlitRectangles(true);
+            context.DrawSprite(sprite, placed, Color::White());
+            context.Flush();
+        }
+        // A quarter in from the left lies between the two texels' centres.
+        const int grey = target.Pixel(56, 64).r;
+        if (smooth) {
+            EXPECT_GT(grey, 40);
+            EXPECT_LT(grey, 215);
+        } else {
+            EXPECT_EQ(grey, 0);
+        }
+    }
+}
+
 TEST(BlitRectangles, SkewedQuadsFallBackToTriangles) {
     auto texture = Quarters();
     Sprite sprite(texture, texture->bounds(), {0.5f, 0.5f}, 1);
