@@ -1,5 +1,7 @@
 #include "game/scratch/ScratchController.h"
 
+#include <algorithm>
+
 #include "engine/assets/field_codec.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -37,10 +39,12 @@ engine::Transform* FirstChild(engine::GameObject* object) {
 void ScratchController::OnEnable() {
     callInterval = kFeedbackInterval;
     updatedPercentage = 0;
+    tenthsTicked_ = 0;
 
     if (IsLowEndDevice()) {
         callInterval = kLowEndFeedbackInterval;
         isHaptic = false;
+        isTenthHaptic = false;
         if (ScratchSurface* s = surface.Get()) {
             s->SetRenderQuality(engine::ScratchQuality::Low);
             engine::Log::Info(std::string("Scratch card quality is ") +
@@ -85,6 +89,7 @@ void ScratchController::ProgressOnOnCompleted(float progress) {
         }
     }
 
+    TickTenths();
     if (isAutoProgress) SendToHudProgressBar(startingPercent + maxPercent * updatedPercentage);
 
     if (IsCompleted()) InvokeComplete();
@@ -93,6 +98,13 @@ void ScratchController::ProgressOnOnCompleted(float progress) {
 void ScratchController::OnThresholdCrossed() {
     if (engine::GameObject* audio = toolAudio.Get()) audio->SetActive(true);
     if (isHaptic && !Task::IsPointerOverUI()) engine::Haptics::SoftImpact();
+}
+
+void ScratchController::TickTenths() {
+    const int tenths = std::clamp(static_cast<int>(updatedPercentage * 10 + 1e-4f), 0, 10);
+    if (tenths <= tenthsTicked_) return;
+    tenthsTicked_ = tenths;
+    if (isTenthHaptic && !Task::IsPointerOverUI()) engine::Haptics::SoftImpact();
 }
 
 void ScratchController::InvokeComplete() {
@@ -178,6 +190,7 @@ void ScratchController::Bind(engine::ClassBuilder<ScratchController>& c) {
         .Field("otherSprite", &ScratchController::otherSprite)
         .Field("otherSurface", &ScratchController::otherSurface)
         .Field("isHaptic", &ScratchController::isHaptic)
+        .Field("isTenthHaptic", &ScratchController::isTenthHaptic)
         .Field("toolAudio", &ScratchController::toolAudio)
         .Method("ProgressOnOnCompleted", &ScratchController::ProgressOnOnCompleted)
         .Method("OnThresholdCrossed", &ScratchController::OnThresholdCrossed)

@@ -37,6 +37,9 @@ class ScratchController : public engine::Component {
     // Erase mode: a second layer faded out together with this one.
     engine::Ref<engine::ScratchSurface> otherSurface;
     bool isHaptic = false;
+    // A light haptic tick each time the cleaned share passes another tenth, so the finger
+    // feels the dirt giving way (off on low-end devices, like isHaptic).
+    bool isTenthHaptic = true;
     engine::Ref<engine::GameObject> toolAudio;  // plays the tool's sound when activated
     float callInterval = 0.75f;
 
@@ -71,5 +74,9 @@ class ScratchController : public engine::Component {
   private:
     void FinishVisually();
 
+    // The tick for each tenth of the cleaned share.
+    void TickTenths();
+
     engine::Subscription progressSubscription_;
+    int tenthsTicked_ = 0;
 };

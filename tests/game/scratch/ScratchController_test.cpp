@@ -222,6 +222,7 @@ TEST_F(ScratchControllerTest, FeedbackComesAtMostOncePerIntervalAndPausesCountTo
     audio->SetActive(false);
     Layer layer = MakeLayer([&](ScratchController& s) {
         s.isHaptic = true;
+        s.isTenthHaptic = false;  // the ticks of the share have a test of their own
         s.toolAudio = audio;
     });
     EXPECT_FLOAT_EQ(layer.controller->callInterval, 0.75f);
@@ -247,6 +248,29 @@ TEST_F(ScratchControllerTest, FeedbackComesAtMostOncePerIntervalAndPausesCountTo
     world_.Service<engine::InputSystem>().SetOverUiTest([](engine::Vec2) { return true; });
     EXPECT_TRUE(rubAfter(0.8));
     EXPECT_EQ(engine::Haptics::pulseCount(), 3);
+}
+
+TEST_F(ScratchControllerTest, AHapticTickComesAsTheCleanedSharePassesEachTenth) {
+    Layer layer = MakeLayer([](ScratchController& s) { s.isPercentage = true; });
+    struct Step {
+        float share;
+        int pulses;  // in all, after this progress event
+    };
+    // Two tenths passed by one rub give one tick; a rub inside a tenth gives none.
+    for (const Step step : {Step{0.05f, 0}, Step{0.1f, 1}, Step{0.15f, 1}, Step{0.34f, 2},
+                            Step{0.39f, 2}, Step{0.4f, 3}}) {
+        layer.surface->onProgress.Invoke(step.share);
+        EXPECT_EQ(engine::Haptics::pulseCount(), step.pulses) << "at " << step.share;
+    }
+    // Over the HUD the share still counts, but the finger feels nothing.
+    world_.Service<engine::InputSystem>().SetOverUiTest([](engine::Vec2) { return true; });
+    layer.surface->onProgress.Invoke(0.55f);
+    EXPECT_EQ(engine::Haptics::pulseCount(), 3);
+    world_.Service<engine::InputSystem>().SetOverUiTest(nullptr);
+    layer.surface->onProgress.Invoke(0.58f);
+    EXPECT_EQ(engine::Haptics::pulseCount(), 3) << "the fifth tenth was passed over the HUD";
+    layer.surface->onProgress.Invoke(0.6f);
+    EXPECT_EQ(engine::Haptics::pulseCount(), 4);
 }
 
 TEST_F(ScratchControllerTest, ALayerDoneAtTheThresholdFadesAndReportsOneSecondLaterOnce) {
@@ -366,6 +390,7 @@ TEST_F(ScratchControllerTest, LowEndDevicesGetTheCoarsestSurfaceSlowerFeedbackAn
         EXPECT_EQ(log.Contains("Scratch card quality is Low"), c.lowEnd);
         EXPECT_FLOAT_EQ(layer.controller->callInterval, c.lowEnd ? 1.0f : 0.75f);
         EXPECT_EQ(layer.controller->isHaptic, !c.lowEnd);
+        EXPECT_EQ(layer.controller->isTenthHaptic, !c.lowEnd);
         // The brush is the low-end helper's to set, not the controller's.
         EXPECT_FLOAT_EQ(layer.surface->brushSize(), 0.5f);
     }
