@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -56,5 +57,18 @@ class Ref {
   private:
     ObjectId id_;
 };
+
+// A callback handed to something `self` does not own (another object's tween, a typewriter,
+// a panel): it runs only while `self` lives and does nothing once `self` has been destroyed,
+// so the callback may use `this` freely.
+//
+//     Tweens::Fade(*group, 0, 0.3f).OnComplete(WhileAlive(this, [this] { Hide(); }));
+template <typename F>
+auto WhileAlive(const Object* self, F&& callback) {
+    return [id = self ? self->Id() : ObjectId{},
+            callback = std::forward<F>(callback)](auto&&... args) {
+        if (Object::Find(id)) callback(std::forward<decltype(args)>(args)...);
+    };
+}
 
 }  // namespace engine

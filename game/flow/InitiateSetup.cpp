@@ -16,13 +16,14 @@ void InitiateSetup::StartTask(Stage* stage) {
         if (!box) return;
         engine::Tweens::Scale(box->transform(), engine::Vec3::One(), 0.75f)
             .SetEase(engine::Ease::OutBack)
-            .OnComplete([this] {
+            .OnComplete(engine::WhileAlive(this, [this] {
                 if (isCompleted) return;
                 if (TypewriterEffect* typer = typewriterEffect.Get())
-                    typer->StartTyping(textToType, [this] { ShowPlayButton(); });
+                    typer->StartTyping(textToType,
+                                       engine::WhileAlive(this, [this] { ShowPlayButton(); }));
                 else
                     ShowPlayButton();
-            });
+            }));
     });
 }
 

@@ -20,12 +20,7 @@ constexpr int kGameplayScene = 2;
 }
 
 void GameplayUI::Start() {
-    Extensions::FadeIn(
-        fadeImage.Get(),
-        [this] {
-            if (engine::Image* fade = fadeImage.Get()) fade->gameObject().SetActive(false);
-        },
-        0.25f);
+    Extensions::FadeIn(fadeImage.Get(), HideFadeWhileAlive(), 0.25f);
     if (engine::CanvasGroup* group = buttonsCanvasGroup.Get()) {
         group->alpha = 1;
         SetButtonsLive(true);
@@ -62,9 +57,11 @@ void GameplayUI::RequestFadeOut() {
     engine::Tweens::DelayedCall(this, 0.3f, [this] {
         engine::CanvasGroup* group = buttonsCanvasGroup.Get();
         if (!isFadingOut || !group) return;
-        engine::Tweens::Fade(*group, 0, 0.3f).SetEase(engine::Ease::Linear).OnComplete([this] {
-            if (isFadingOut) SetButtonsLive(false);
-        });
+        engine::Tweens::Fade(*group, 0, 0.3f)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete(engine::WhileAlive(this, [this] {
+                if (isFadingOut) SetButtonsLive(false);
+            }));
     });
 }
 
@@ -83,11 +80,13 @@ void GameplayUI::Home() {
     ButtonClick();
     Extensions::FadeOut(
         fadeImage.Get(),
-        [this] {
-            ServiceHooks::ShowInterstitial();
-            engine::Tweens::DelayedCall(
-                this, 1.0f, [] { engine::SceneManager::Get().LoadSceneAsync(kGameplayScene); });
-        },
+        engine::WhileAlive(this,
+                           [this] {
+                               ServiceHooks::ShowInterstitial();
+                               engine::Tweens::DelayedCall(this, 1.0f, [] {
+                                   engine::SceneManager::Get().LoadSceneAsync(kGameplayScene);
+                               });
+                           }),
         0.25f);
 }
 
@@ -108,17 +107,19 @@ void GameplayUI::ShowRateUs() {
 }
 
 void GameplayUI::Transition(float duration) {
-    Extensions::FadeOut(
-        fadeImage.Get(),
-        [this, duration] {
-            Extensions::FadeIn(
-                fadeImage.Get(),
-                [this] {
-                    if (engine::Image* fade = fadeImage.Get()) fade->gameObject().SetActive(false);
-                },
-                duration);
-        },
-        duration);
+    Extensions::FadeOut(fadeImage.Get(),
+                        engine::WhileAlive(this,
+                                           [this, duration] {
+                                               Extensions::FadeIn(fadeImage.Get(),
+                                                                  HideFadeWhileAlive(), duration);
+                                           }),
+                        duration);
+}
+
+std::function<void()> GameplayUI::HideFadeWhileAlive() {
+    return engine::WhileAlive(this, [this] {
+        if (engine::Image* fade = fadeImage.Get()) fade->gameObject().SetActive(false);
+    });
 }
 
 void GameplayUI::Bind(engine::ClassBuilder<GameplayUI>& c) {

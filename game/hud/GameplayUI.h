@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -32,6 +34,8 @@ class GameplayUI : public engine::Component {
     void Transition(float duration);
 
   private:
+    // Switches the fade image off once a fade-in is over, unless this HUD has gone.
+    std::function<void()> HideFadeWhileAlive();
     void RequestFadeOut();
     void SetButtonsLive(bool live);
 };

@@ -23,14 +23,14 @@ void ProgressBar::PopProgressBar(bool isPopIn) {
     if (!holder) return;
     engine::Tweens::AnchorPosY(*holder, isPopIn ? kShownY : kHiddenY, 0.5f)
         .SetEase(isPopIn ? engine::Ease::OutBack : engine::Ease::InBack)
-        .OnComplete([this, isPopIn] {
+        .OnComplete(engine::WhileAlive(this, [this, isPopIn] {
             if (isPopIn) {
                 isProgressAlligned = true;
                 poppingStart = false;
             } else {
                 isProgressAlligned = false;
             }
-        });
+        }));
 }
 
 void ProgressBar::UpdateProgress(float progress) {
@@ -41,17 +41,18 @@ void ProgressBar::UpdateProgress(float progress) {
         fill->fillAmount = 0;
         return;
     }
-    engine::Tweens::FillAmount(*fill, progress, 0.5f).OnComplete([this, progress] {
-        if (progress < 1) return;
-        engine::GameObject* tick = tickObject.Get();
-        if (!tick) return;
-        tick->transform().SetLocalScale({0, 0, 0});
-        Extensions::PopIn(&tick->transform(), [this] {
-            engine::Tweens::DelayedCall(this, 0.5f, [this] {
-                if (!poppingStart) PopProgressBar(false);
-            });
-        });
-    });
+    engine::Tweens::FillAmount(*fill, progress, 0.5f)
+        .OnComplete(engine::WhileAlive(this, [this, progress] {
+            if (progress < 1) return;
+            engine::GameObject* tick = tickObject.Get();
+            if (!tick) return;
+            tick->transform().SetLocalScale({0, 0, 0});
+            Extensions::PopIn(&tick->transform(), engine::WhileAlive(this, [this] {
+                engine::Tweens::DelayedCall(this, 0.5f, [this] {
+                    if (!poppingStart) PopProgressBar(false);
+                });
+            }));
+        }));
 }
 
 float ProgressBar::GetProgress() const {

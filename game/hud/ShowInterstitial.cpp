@@ -14,9 +14,8 @@ void ShowInterstitial::OnEnable() {
     engine::Tweens::DelayedCall(this, delay, [this] {
         // The HUD asks for the interstitial itself when the player closes the panel.
         if (UIManager::Instance) {
-            UIManager::Instance->OpenCloseDoingGreat(true, panelID, [this, self = Id()] {
-                if (engine::Object::Find(self)) RaiseAndReport();
-            });
+            UIManager::Instance->OpenCloseDoingGreat(
+                true, panelID, engine::WhileAlive(this, [this] { RaiseAndReport(); }));
             return;
         }
         // No HUD to show the panel on (a scene without one): what waits on it goes on.

@@ -90,6 +90,23 @@ TEST_F(HudTest, ProgressSentWhileTheBarIsHiddenOrSlidingInIsDropped) {
     EXPECT_NEAR(bar_->GetProgress(), 0.5f, 1e-4);
 }
 
+// The bar's slide and fill tweens belong to the holder and the fill image, which outlive the
+// bar component here: their callbacks find the bar gone and do nothing.
+TEST_F(HudTest, TweensOfTheBarsPartsOutliveTheBarHarmlessly) {
+    bar_->UpdateIcon(engine::Sprite::Load("art/icons/icon_water"));
+    Run(0.6);
+    bar_->UpdateProgress(1);
+    bar_->UpdateIcon(nullptr);  // slides out while the fill runs
+    engine::RectTransform* holder = bar_->progressHolder.Get();
+    engine::GameObject* tick = bar_->tickObject.Get();
+    ASSERT_TRUE(holder && tick);
+    world_.Destroy(bar_);
+    bar_ = nullptr;
+    Run(2);
+    EXPECT_FLOAT_EQ(holder->anchoredPosition.y, ProgressBar::kHiddenY);
+    EXPECT_FALSE(tick->activeSelf()) << "the tick pops in only for a bar that is still there";
+}
+
 TEST_F(HudTest, TheTopBarStaysForAShortPressAndFadesWhileTheFingerRests) {
     auto bars = world_.FindObjectsOfType<GameplayUI>();
     ASSERT_EQ(bars.size(), 1u);
