@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/analytics/AppmetricaAnalytics.h"
 #include "game/analytics/FirebaseAnalyticsManager.h"
+#include "game/base/PlayerPrefsManager.h"
 #include "sdk/analytics/game_analytics.h"
 
 namespace {
@@ -128,6 +129,12 @@ void Analytics::LogGA(std::string_view eventName, bool complete) {
     std::string joined;
     for (const std::string& level : levels) joined += (joined.empty() ? "" : ":") + level;
     Notify({"gameanalytics", complete ? "Complete" : "Start", joined, {}});
+}
+
+std::string Analytics::PlayEventName(std::string_view eventName) {
+    if (eventName.empty() || !PlayerPrefsManager::IsCleanListActive())
+        return std::string(eventName);
+    return "CleanList_" + std::string(eventName);
 }
 
 void Analytics::LogTaskStarted(std::string_view eventName) {

@@ -70,6 +70,10 @@ class Analytics : public engine::Component {
     static void LogGAStart(std::string_view eventName);
     static void LogGAComplete(std::string_view eventName);
 
+    // The name a play event is sent under: while the player replays a stage from the clean
+    // list it carries the prefix "CleanList_". An empty name stays empty.
+    static std::string PlayEventName(std::string_view eventName);
+
     // The three calls a chore makes for one of its events, started or completed.
     static void LogTaskStarted(std::string_view eventName);
     static void LogTaskCompleted(std::string_view eventName);

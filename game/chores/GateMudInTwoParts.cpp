@@ -8,7 +8,6 @@
 #include "engine/input/input.h"
 #include "engine/tween/tweens.h"
 #include "game/analytics/Analytics.h"
-#include "game/base/PlayerPrefsManager.h"
 #include "game/flow/Stage.h"
 #include "game/tools/Tool.h"
 
@@ -100,9 +99,9 @@ void MudRemoval::SetMudPart(int partID) {
 }
 
 void MudRemoval::ReportPartEvents() {
-    const std::string prefix = PlayerPrefsManager::IsCleanListActive() ? "CleanList_" : "";
-    const std::string completed = prefix + "L1_Mud1_Comp";
-    const std::string started = prefix + "L1_Mud2_Start";
+    // The services hear both names in turn, the completion first.
+    const std::string completed = Analytics::PlayEventName("L1_Mud1_Comp");
+    const std::string started = Analytics::PlayEventName("L1_Mud2_Start");
     Analytics::LogFirebase(completed);
     Analytics::LogFirebase(started);
     Analytics::LogAppMetrica(completed);

@@ -105,9 +105,7 @@ engine::Routine Level::LoadStageAsync() {
     }
     _currentStage = stage;
     root->SetActive(true);
-    stage->_currentLevel = this;
-    stage->taskId = -1;
-    stage->LoadNextTask();
+    stage->LoadStage(this);
     // Only now that the new stage holds what it shares with the finished one (a backdrop) do
     // the finished one's other assets go.
     engine::Resources::UnloadUnusedAssets();

@@ -13,7 +13,7 @@
 #include "engine/tween/ease_codec.h"
 #include "engine/tween/tweens.h"
 #include "game/analytics/Analytics.h"
-#include "game/base/PlayerPrefsManager.h"
+#include "game/base/PrefsKeys.h"
 #include "game/flow/Stage.h"
 #include "game/hud/ProgressBar.h"
 #include "game/hud/UIManager.h"
@@ -71,11 +71,11 @@ void Task::StartTask(Stage* stage) {
     if (UIManager* hud = UIManager::Instance; hud && hud->_progressBar.Get())
         hud->_progressBar->UpdateIcon(progressIcon);
 
-    Analytics::LogTaskStarted(EventName(startedEventString));
+    Analytics::LogTaskStarted(Analytics::PlayEventName(startedEventString));
 }
 
 void Task::OnTaskComplete(int) {
-    Analytics::LogTaskCompleted(EventName(completedEventString));
+    Analytics::LogTaskCompleted(Analytics::PlayEventName(completedEventString));
     if (isProgression) engine::Prefs::SetInt(PrefsKeys::CurrentTaskId, ProgressionID);
 }
 
@@ -147,19 +147,11 @@ bool Task::IsPointerOverUI() {
 }
 
 void Task::LogCustomEvent(const std::string& eventString) {
-    Analytics::LogFirebase(eventString);
-    Analytics::LogAppMetrica(eventString);
-    Analytics::LogGAStart(eventString);
+    Analytics::LogTaskStarted(eventString);
 }
 
 void Task::PlayClickSound() {
     if (UIManager* hud = UIManager::Instance) hud->PlayClick();
-}
-
-std::string Task::EventName(const std::string& eventString) {
-    if (!eventString.empty() && PlayerPrefsManager::IsCleanListActive())
-        return "CleanList_" + eventString;
-    return eventString;
 }
 
 Task::PlayHint Task::PlayHint::Tap(engine::Vec3 at, std::string what, std::string progress) {

@@ -67,9 +67,6 @@ class Task : public engine::Component {
     void LogCustomEvent(const std::string& eventString);
     void PlayClickSound();
 
-    // The started or completed event name as sent: prefixed during a clean-list replay.
-    static std::string EventName(const std::string& eventString);
-
     // What a player would do next here, for the autoplay bot and the idle hint hand. Tasks
     // that wait on a tap, a hold or a rub override it; the default is to wait.
     struct PlayHint {

@@ -10,7 +10,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
 #include "game/analytics/Analytics.h"
-#include "game/base/PlayerPrefsManager.h"
 
 using engine::AudioClipPtr;
 using engine::AudioSource;
@@ -149,16 +148,12 @@ void ItemRemovalUtility::Remove(const CoverMoveShape& shape, GameObject* moveObj
 
 void ItemRemovalUtility::ReportEvent(std::string_view placingEvent) {
     if (placingEvent.empty()) return;
-    std::string name(placingEvent);
-    if (PlayerPrefsManager::IsCleanListActive()) name = "CleanList_" + name;
-    LogCustomEvent(name);
+    LogCustomEvent(Analytics::PlayEventName(placingEvent));
 }
 
 void ItemRemovalUtility::LogCustomEvent(const std::string& eventName) {
     engine::Log::Info("Custom Event: " + eventName);
-    Analytics::LogFirebase(eventName);
-    Analytics::LogAppMetrica(eventName);
-    Analytics::LogGAStart(eventName);
+    Analytics::LogTaskStarted(eventName);
 }
 
 // A move asked for with no object still calls back after its usual length, so the chore
