@@ -93,7 +93,7 @@ void StageEnd::ShowSparkles(engine::Camera* camera) {
         size = bounds.size();
     } else if (camera) {
         centre = camera->transform().position();
-        size = {camera->halfWidth() * 1.6f, camera->orthographicSize * 1.4f, 0};
+        size = {camera->halfWidth() * 1.4f, camera->orthographicSize * 1.1f, 0};
     } else if (restored) {
         centre = restored->transform().position();
     }

@@ -39,7 +39,7 @@ class StageEnd : public engine::Component {
     bool offersLooks = false;
     engine::SceneEvent onOffer;
     float sparkleSeconds = 1.2f;   // the sparkles alone, before the choice or the confetti
-    float confettiSeconds = 0.6f;  // confetti before the praise panel is asked for
+    float confettiSeconds = 1.0f;  // confetti before the praise panel is asked for
     float nextStageDelay = 0.25f;  // from the praise panel's close to the stage switch
 
     // Plays the ending of `stage`; the stage is told when the ending is over. A second call

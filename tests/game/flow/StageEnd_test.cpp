@@ -119,7 +119,7 @@ TEST_F(StageEndTest, TheSparklesCoverTheRestoredThingOrElseTheLastFraming) {
     auto* system = sparkles->GetComponent<engine::ParticleSystem>();
     EXPECT_NEAR(sparkles->transform().position().x, 1, 1e-4);
     EXPECT_NEAR(sparkles->transform().position().y, 2, 1e-4);
-    EXPECT_NEAR(system->shape.boxSize.y, 8 * 1.4f, 1e-3);
+    EXPECT_NEAR(system->shape.boxSize.y, 8 * 1.1f, 1e-3);
 
     // With one: its sprite's bounds (a 4 x 2 unit gate at (-3, 1)).
     GameObject* gate = world_.CreateObject("GateClean", &stage_->transform());
