@@ -18,6 +18,7 @@
 #include "game/base/PlayerPrefsManager.h"
 #include "game/base/PrefsKeys.h"
 #include "game/base/ServiceHooks.h"
+#include "game/flow/BasicTask.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/Stage.h"
@@ -333,6 +334,21 @@ TEST_F(PlayLoopTest, AStageSwitchAskedWhileOneIsLoadingIsIgnoredWithALogLine) {
     EXPECT_FALSE(level->isSwitching());
     EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
     ASSERT_NE(CurrentStage(), nullptr);
+}
+
+// A card that asks for its white fade between two tasks and is destroyed while the fade runs:
+// nothing reaches back to it, and the fade still lifts.
+TEST_F(PlayLoopTest, ACardDestroyedDuringItsOwnFadeLeavesTheFadeToFinish) {
+    ASSERT_NE(PlayFirstStage({"A"}), nullptr);
+    for (double after : {0.1, 0.3, 0.6}) {
+        SCOPED_TRACE(after);
+        auto* card = world_.CreateObject("Card")->AddComponent<BasicTask>();
+        card->TaskChangeAnimation();
+        Run(after);
+        world_.Destroy(&card->gameObject());
+        Run(1.2);
+        EXPECT_EQ(FadeAlpha(), 0.0f);
+    }
 }
 
 }  // namespace
