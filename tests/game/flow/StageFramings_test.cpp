@@ -18,6 +18,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/physics/collider2d.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/culling_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -29,6 +30,7 @@
 #include "game/flow/CameraView.h"
 #include "game/flow/Stage.h"
 #include "game/flow/Task.h"
+#include "game/presentation/TapOnCollider.h"
 
 namespace {
 
@@ -219,17 +221,21 @@ class StageFramings : public ::testing::TestWithParam<std::string> {
                                 << Describe(CameraView::CoverArt(framing, aspect, artBounds));
     }
 
+    // The part of the world a framing shows on screen and clear of the banner.
+    static Rect ReachOf(const CameraView::Framing& framing, float aspect) {
+        const Rect seen = CameraView::ViewRect(framing, aspect);
+        const Rect screen = engine::Screen::rect(), area = engine::Screen::playArea();
+        return {seen.x, seen.y + seen.height * (area.y / screen.height), seen.width,
+                seen.height * (area.height / screen.height)};
+    }
+
     // The share of a rubbed layer's picture that lies in reach under a framing.
     static float ShareInReach(engine::ScratchSurface& surface, const CameraView::Framing& framing,
                               float aspect) {
         const engine::Sprite* sprite = surface.surfaceSprite().get();
         const engine::Texture* texture = sprite ? sprite->texture().get() : nullptr;
         if (!texture) return 1;
-        const Rect seen = CameraView::ViewRect(framing, aspect);
-        const Rect screen = engine::Screen::rect(), area = engine::Screen::playArea();
-        // The play area as a part of the view.
-        const Rect reach{seen.x, seen.y + seen.height * (area.y / screen.height), seen.width,
-                         seen.height * (area.height / screen.height)};
+        const Rect reach = ReachOf(framing, aspect);
         const engine::PixelRect& r = sprite->rect();
         int solid = 0, inReach = 0;
         for (int y = 0; y < r.height; y += 4)
@@ -333,6 +339,41 @@ TEST_P(StageFramings, EveryRubbedLayerLiesInReachInOneOfItsChoresFramings) {
                                          surface->gameObject().name() +
                                          " is on screen and clear of the banner");
             }
+        }
+    });
+}
+
+// Everything a chore has the player tap (a card, a piece to take away) lies in reach, at its
+// full size, in one of the chore's framings.
+TEST_P(StageFramings, EveryTapTargetLiesInReachInOneOfItsTasksFramings) {
+    OnEachDevice([&](const DeviceCase& device, GameObject&, Stage& stage) {
+        const float aspect = float(device.width) / device.height;
+        for (const auto& taskRef : stage._tasks) {
+            Task* task = taskRef.Get();
+            if (!task) continue;
+            ForEachObject(task->gameObject(), [&](GameObject& object) {
+                auto* box = object.GetComponent<engine::BoxCollider2D>();
+                if (!box || !object.GetComponent<TapOnCollider>()) return;
+                // Targets pop in from nothing: judge them at their full size.
+                Vec3 scale = object.transform().lossyScale();
+                if (scale.x == 0 || scale.y == 0) scale = {1, 1, 1};
+                const Vec3 at = object.transform().position();
+                const Vec2 half{std::fabs(box->size.x * scale.x) / 2,
+                                std::fabs(box->size.y * scale.y) / 2};
+                const Rect target{at.x - half.x, at.y - half.y, 2 * half.x, 2 * half.y};
+                float best = 0;
+                for (const auto& viewRef : task->_cameraViews)
+                    if (CameraView* view = viewRef.Get()) {
+                        const Rect inReach = ReachOf(view->For(engine::Screen::IsTablet()), aspect)
+                                                 .Intersect(target);
+                        best = std::max(
+                            best, inReach.width * inReach.height / (target.width * target.height));
+                    }
+                EXPECT_GE(best, kInReach) << Where(
+                    device, "task " + task->gameObject().name() + ": at best " +
+                                std::to_string(int(best * 100)) + "% of " + object.name() + " at " +
+                                Describe(target) + " is on screen and clear of the banner");
+            });
         }
     });
 }
