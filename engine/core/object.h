@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/misuse.h"
+
 namespace engine {
 
 // Identity of a live engine object. Slots are reused, so every id carries the slot's
@@ -35,6 +37,10 @@ class Object {
     ObjectId id_;
 };
 
+inline constexpr const char* kDeadRefMessage =
+    "a Ref was followed (-> or *) to an object that has been destroyed or was never set; "
+    "read it with Get() and check the pointer where the object may be gone";
+
 // A weak, checked reference to an engine object: Get() is null once the object is destroyed.
 template <typename T>
 class Ref {
@@ -46,8 +52,10 @@ class Ref {
     requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.Id()) {}
 
     T* Get() const { return static_cast<T*>(Object::Find(id_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Following a reference to an object that is gone is a misuse: check Get() first where
+    // the object may have died (or was never set).
+    T* operator->() const { return Followed(); }
+    T& operator*() const { return *Followed(); }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId Id() const { return id_; }
     bool operator==(const Ref& other) const { return id_ == other.id_; }
@@ -55,6 +63,12 @@ class Ref {
     void Reset() { id_ = {}; }
 
   private:
+    T* Followed() const {
+        T* object = Get();
+        if (!object) ReportMisuse(kDeadRefMessage);
+        return object;
+    }
+
     ObjectId id_;
 };
 

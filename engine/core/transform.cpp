@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/misuse.h"
 
 namespace engine {
 
@@ -60,7 +61,14 @@ void Transform::SetRotation(Quat q) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
-    if (newParent && (newParent == this || newParent->IsChildOf(this))) return;  // no cycles
+    if (newParent && (newParent == this || newParent->IsChildOf(this))) {
+        ReportMisuse("SetParent: '" + newParent->owner_.name() + "' is '" + owner_.name() +
+                     "' or lies under it, so '" + owner_.name() +
+                     "' would become its own ancestor; the parent is left as it was. Move '" +
+                     newParent->owner_.name() + "' out from under '" + owner_.name() +
+                     "' first, or choose another parent");
+        return;
+    }
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();

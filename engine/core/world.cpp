@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,7 @@ void World::SendApplicationPause(bool paused) {
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
+    RequireMainThread("World::CreateObject");
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     raw->worldSlot_ = objects_.size();
@@ -78,6 +80,7 @@ const std::vector<Component*>& World::ComponentsMatching(std::type_index type,
 }
 
 void World::Destroy(GameObject* object) {
+    RequireMainThread("World::Destroy");
     if (!object || object->destroyRequested_) return;
     object->destroyRequested_ = true;
     destroyQueue_.push_back(object->Id());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
 #include "engine/core/move_aside.h"
 
 namespace engine {
@@ -496,6 +497,7 @@ void Prefs::Use(PrefsStore* store) {
     installedStore = store;
 }
 PrefsStore& Prefs::Store() {
+    RequireMainThread("engine::Prefs");
     return installedStore ? *installedStore : FallbackStore();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/misuse.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/math/quat.h"
@@ -170,6 +171,7 @@ Ease DefaultEase() {
 }
 
 TweenManager& ManagerFor(const Object* object) {
+    RequireMainThread("Making a tween");
     if (!object) return CurrentManager();
     World* world = WorldOf(object);
     return world ? TweenManager::Of(*world) : CurrentManager();

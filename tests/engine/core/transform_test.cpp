@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/misuse.h"
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -49,8 +50,11 @@ TEST(Transform, ReparentingKeepsTheWorldPlacementWhenAsked) {
     EXPECT_NEAR(c->transform().lossyScale().x, 1, 1e-4f);
     c->transform().SetParent(&b->transform(), false);
     ExpectNear(c->transform().position(), c->transform().localPosition());
-    // No cycles.
-    b->transform().SetParent(&c->transform());
+    // No cycles: refused, and logged (debug builds stop there; see misuse_test.cpp).
+    {
+        const MisuseTrapsOff releaseBehaviour;
+        b->transform().SetParent(&c->transform());
+    }
     EXPECT_EQ(b->transform().parent(), nullptr);
 }
 
