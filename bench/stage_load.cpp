@@ -2,6 +2,9 @@
 // it includes), then building its objects, as the level does at each stage change.
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <string>
+
 #include "engine/assets/resources.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
@@ -9,8 +12,8 @@
 namespace {
 
 const char* const kStages[] = {
-    "stages/L0_S01_Gate",      "stages/L0_S02_Fence",  "stages/L0_S05_Pathway",
-    "stages/L0_S09_Window",    "stages/L1_S01_BathTub", "stages/L2_S01_Fireplace",
+    "stages/L0_S01_Gate",   "stages/L0_S02_Fence",   "stages/L0_S05_Pathway",
+    "stages/L0_S09_Window", "stages/L1_S01_BathTub", "stages/L2_S01_Fireplace",
 };
 
 // Read, parse and check, from a cold cache every time (a stage change after
@@ -52,5 +55,45 @@ void BM_InstantiateStage(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(t->objectCount());
 }
 BENCHMARK(BM_InstantiateStage)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// A chain of pieces, each including the next, checked and built: each piece is checked once
+// and an include costs what the including template writes, so the time grows with the chain's
+// length, not with its square.
+nlohmann::json ChainLink(int i, bool last) {
+    nlohmann::json objects = {{{"id", "top"}, {"name", "P" + std::to_string(i)}}};
+    if (!last)
+        objects.push_back({{"id", "next"},
+                           {"parent", "top"},
+                           {"template", "chain/" + std::to_string(i + 1)},
+                           {"position", {0, 1}}});
+    return {{"objects", objects}};
+}
+
+void BM_NestedPieces(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    std::vector<nlohmann::json> docs;
+    for (int i = 0; i < depth; ++i) docs.push_back(ChainLink(i, i + 1 == depth));
+    engine::World world;
+    for (auto _ : state) {
+        std::map<std::string, engine::TemplatePtr> checked;
+        auto loader = [&checked](const std::string& name, std::string&) { return checked[name]; };
+        std::string error;
+        for (int i = depth - 1; i >= 0; --i)  // the innermost first, as the cache would hold it
+            checked["chain/" + std::to_string(i)] = engine::Template::FromJson(
+                "chain/" + std::to_string(i) + ".json", docs[i], loader, error);
+        engine::GameObject* top = checked["chain/0"]->Instantiate(world);
+        state.PauseTiming();
+        world.Destroy(top);
+        world.Tick(0);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(depth);
+}
+BENCHMARK(BM_NestedPieces)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
