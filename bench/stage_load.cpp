@@ -2,14 +2,27 @@
 // it includes), then building its objects, as the level does at each stage change.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
+#include "engine/assets/asset_paths.h"
 #include "engine/assets/resources.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 
 namespace {
+
+// TIDYVALE_BENCH_ASSETS names a folder searched first, to time other stage files (an earlier
+// version of them, say) with the same program.
+[[maybe_unused]] const bool kExtraRoot = [] {
+    if (const char* dir = std::getenv("TIDYVALE_BENCH_ASSETS")) {
+        auto roots = engine::AssetPaths::Roots();
+        roots.insert(roots.begin(), dir);
+        engine::AssetPaths::SetRoots(roots);
+    }
+    return true;
+}();
 
 const char* const kStages[] = {
     "stages/L0_S01_Gate",   "stages/L0_S02_Fence",   "stages/L0_S05_Pathway",
@@ -32,6 +45,29 @@ void BM_CheckStage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckStage)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// The same with the pieces already checked, as in the game: the finished stage's template,
+// and with it the pieces it shares with the next, stays cached until the next has loaded.
+void BM_CheckStageWithPiecesCached(benchmark::State& state) {
+    const std::string name = kStages[state.range(0)];
+    state.SetLabel(name);
+    engine::Resources::ClearCache();
+    engine::TemplatePtr finished =
+        engine::Resources::Load(name == kStages[0] ? kStages[1] : kStages[0]);
+    for (auto _ : state) {
+        engine::TemplatePtr t = engine::Resources::Load(name);
+        if (!t) {
+            state.SkipWithError("the stage did not load");
+            return;
+        }
+        benchmark::DoNotOptimize(t.get());
+        state.PauseTiming();
+        t.reset();
+        engine::Resources::UnloadUnusedAssets();  // drops this stage, keeps what finished holds
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CheckStageWithPiecesCached)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // Building the checked stage's objects (the template is cached, as it is after the load).
 void BM_InstantiateStage(benchmark::State& state) {

@@ -96,6 +96,12 @@ TemplatePtr Resources::Parse(const std::string& name, const std::string& text, s
     loading.push_back(name);
     AssetPreparation::Collect collect;
     NestedTemplateLoader nested = [&loading](const std::string& inner, std::string& err) {
+        // Each level is checked on the way down; past this depth the stack would be at risk.
+        constexpr size_t kMaxDepth = 1000;
+        if (loading.size() >= kMaxDepth) {
+            err = "templates nest more than " + std::to_string(kMaxDepth) + " deep";
+            return TemplatePtr{};
+        }
         auto cycle = std::find(loading.begin(), loading.end(), inner);
         if (cycle != loading.end()) {
             std::string chain;

@@ -36,7 +36,7 @@ using NestedTemplateLoader =
 // Pieces. An object made from another template ("the piece") includes all of the piece's
 // objects; the piece's first object is its root and takes the entry's place:
 //
-//     {"id": "intro", "template": "kits/Intro", "parent": "stage/MainStepView",
+//     {"id": "intro", "template": "templates/kits/Intro", "parent": "stage/MainStepView",
 //      "name": ..., "active": ..., "position": ...,        set on the piece's root
 //      "params": {"stage": "stage", "view": "stage/MainStepView"},
 //      "fields": {"InitiateSetup": {"textToType": "..."}},  the root's components' fields
@@ -67,7 +67,8 @@ using NestedTemplateLoader =
 class Template {
   public:
     // Null when the document is refused; error then reads "<asset>: <json path>: <problem>",
-    // where a path through a piece reads "objects[4] (kits/Intro): PlayButton: fields...".
+    // where a path through a piece reads "objects[4] (templates/kits/Intro): PlayButton:
+    // fields...".
     static TemplatePtr FromJson(const std::string& assetName, const nlohmann::json& doc,
                                 const NestedTemplateLoader& nested, std::string& error);
 

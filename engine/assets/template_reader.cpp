@@ -1,6 +1,7 @@
 // Checks a template document whole before anything is built, in three passes: the entries,
 // the tree they form, then every value.
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <set>
 
@@ -333,8 +334,9 @@ class Template::Reader {
             size_t index = types.size();
             if (!it.key().empty() &&
                 it.key().find_first_not_of("0123456789") == std::string::npos) {
-                index = std::stoul(it.key());
-                if (index >= types.size())
+                const char* first = it.key().data();
+                auto [end, ec] = std::from_chars(first, first + it.key().size(), index);
+                if (ec != std::errc() || index >= types.size())
                     return ctx_.Fail("the object has no component " + it.key());
             } else {
                 const TypeInfo* named = TypeRegistry::Instance().Find(it.key());
