@@ -19,6 +19,7 @@
 #include "game/base/AdsCalls.h"
 #include "game/base/EventsManager.h"
 #include "game/base/ServiceHooks.h"
+#include "game/hud/RewardInfo.h"
 #include "game/hud/UIManager.h"
 
 namespace rewards_test {
