@@ -17,6 +17,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/Stage.h"
 #include "game/flow/Task.h"
+#include "game/hud/UIManager.h"
 #include "game/rewards/RewardedAtEnd.h"
 #include "game/services/TestReviewDialog.h"
 #include "sdk/review/review_sandbox.h"
@@ -123,7 +124,8 @@ void Autoplay::Observe(double now) {
         stage ? dynamic_cast<const RewardedAtEnd*>(stage->CurrentTask()) : nullptr;
     if (stage && !stageCounted_ &&
         (stage->taskId >= static_cast<int>(stage->_tasks.size()) ||
-         (levelEnd && levelEnd->continued()))) {
+         (levelEnd &&
+          (levelEnd->continued() || (UIManager::Instance && UIManager::Instance->replayChosen))))) {
         stageCounted_ = true;
         ++finishedStages_;
         engine::Log::Info("Autoplay: finished stage " + stage->gameObject().name() + " (" +
@@ -202,8 +204,9 @@ bool Autoplay::Act() {
     Stage* stage = RunningStage(world_);
     if (Task* task = stage ? stage->CurrentTask() : nullptr; task && task->Hint().busy)
         return false;
-    if (auto target = screens_.Choose(world_)) {
-        Tap(target->screenPoint, "press button " + target->name);
+    if (const ScreensPlayer::Decision screen = screens_.Choose(world_); screen.onScreen) {
+        if (!screen.press) return false;  // its button is still on its way in
+        Tap(screen.press->screenPoint, "press button " + screen.press->name);
         return true;
     }
     return PressTopmostButton() || FollowTaskHint();

@@ -14,14 +14,15 @@ namespace app {
 namespace {
 // The stage the bot replays from the clean list: level 0, the gate.
 constexpr int kReplayLevel = 0, kReplayStage = 0;
+constexpr double kSettleSeconds = 1.0;
 }  // namespace
 
-std::optional<ButtonTarget> ScreensPlayer::Choose(engine::World& world) {
-    if (auto offer = ChooseOffer(world)) return offer;
+ScreensPlayer::Decision ScreensPlayer::Choose(engine::World& world) {
+    if (Decision offer = ChooseOffer(world); offer.onScreen) return offer;
     return ChooseCleanListEntry(world);
 }
 
-std::optional<ButtonTarget> ScreensPlayer::ChooseOffer(engine::World& world) {
+ScreensPlayer::Decision ScreensPlayer::ChooseOffer(engine::World& world) {
     UIManager* hud = UIManager::Instance;
     const bool showing = hud && hud->RewardsShowing();
     if (showing && !offerShowing_) {
@@ -33,7 +34,8 @@ std::optional<ButtonTarget> ScreensPlayer::ChooseOffer(engine::World& world) {
                           ")");
     }
     offerShowing_ = showing;
-    if (!showing || AdsCalls::IsRewardDisplaying()) return {};
+    if (!showing) return {};
+    if (AdsCalls::IsRewardDisplaying()) return {true, {}};
 
     RewardInfo* free = nullptr;
     RewardInfo* adBacked = nullptr;
@@ -54,30 +56,37 @@ std::optional<ButtonTarget> ScreensPlayer::ChooseOffer(engine::World& world) {
         default:
             break;
     }
-    if (pick) return PressableButton(world, pick->rewardButton.Get());
-    return PressableButton(world, hud->skipButton.Get());
+    if (pick) return {true, PressableButton(world, pick->rewardButton.Get())};
+    return {true, PressableButton(world, hud->skipButton.Get())};
 }
 
-std::optional<ButtonTarget> ScreensPlayer::ChooseCleanListEntry(engine::World& world) {
+ScreensPlayer::Decision ScreensPlayer::ChooseCleanListEntry(engine::World& world) {
     UIManager* hud = UIManager::Instance;
     engine::GameObject* panel = hud ? hud->cleanListPanel.Get() : nullptr;
-    if (!panel || !panel->activeInHierarchy() || hud->replayChosen) return {};
+    if (hud && hud->replayChosen) replayed_ = true;
+    if (!panel || !panel->activeInHierarchy()) {
+        cleanListSince_ = -1;
+        return {};
+    }
+    if (hud->replayChosen) return {};
+    // A finger waits for the list to finish popping in before it taps a row.
+    const double now = world.clock().unscaledTime;
+    if (cleanListSince_ < 0) cleanListSince_ = now;
+    if (now - cleanListSince_ < kSettleSeconds) return {true, {}};
     if (!replayed_) {
         for (CleanListInfo* entry : world.FindObjectsOfType<CleanListInfo>()) {
             if (entry->levelCount != kReplayLevel || entry->stageCount != kReplayStage) continue;
-            if (auto target = PressableButton(world, entry->cleanListButton.Get())) {
-                replayed_ = true;
-                return target;
-            }
+            if (auto target = PressableButton(world, entry->cleanListButton.Get()))
+                return {true, target};
         }
-        return {};  // still popping in
+        return {true, {}};  // still popping in
     }
     // Seen before: close it, which goes on to the next level.
     for (engine::Button* button : world.FindObjectsOfType<engine::Button>())
         if (button->gameObject().name() == "Cross" &&
             button->transform().IsChildOf(&panel->transform()))
-            return PressableButton(world, button);
-    return {};
+            return {true, PressableButton(world, button)};
+    return {true, {}};
 }
 
 }  // namespace app

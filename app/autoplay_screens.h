@@ -15,18 +15,24 @@ namespace app {
 // closes the list, which ends the level.
 class ScreensPlayer {
   public:
-    // The button to press now on one of these screens, if one is up.
-    std::optional<ButtonTarget> Choose(engine::World& world);
+    // What to do on one of these screens: press a button, wait (the screen is up but its
+    // button is still popping in), or nothing, when none of them is up.
+    struct Decision {
+        bool onScreen = false;
+        std::optional<ButtonTarget> press;
+    };
+    Decision Choose(engine::World& world);
 
     int offersSeen() const { return offersSeen_; }
 
   private:
-    std::optional<ButtonTarget> ChooseOffer(engine::World& world);
-    std::optional<ButtonTarget> ChooseCleanListEntry(engine::World& world);
+    Decision ChooseOffer(engine::World& world);
+    Decision ChooseCleanListEntry(engine::World& world);
 
     int offersSeen_ = 0;
     bool offerShowing_ = false;
     bool replayed_ = false;
+    double cleanListSince_ = -1;  // when the open list was first seen
 };
 
 }  // namespace app
