@@ -46,13 +46,15 @@ std::optional<ButtonTarget> PressableButton(engine::World& world, engine::Button
 }
 
 std::optional<ButtonTarget> FindButtonToPress(engine::World& world) {
-    std::optional<ButtonTarget> best;
-    for (engine::Button* button : world.FindObjectsOfType<engine::Button>()) {
-        if (InTopBar(world, button->gameObject())) continue;
-        // Buttons found later sit later in the scene: they are drawn over earlier ones.
-        if (auto target = PressableButton(world, button)) best = target;
+    // Buttons found later sit later in the scene: they are drawn over earlier ones. So the
+    // last one that would take a tap wins, and the search runs from the end, hit testing
+    // only until it is found (the bot asks every frame a finger is down).
+    const std::vector<engine::Button*> buttons = world.FindObjectsOfType<engine::Button>();
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        if (InTopBar(world, (*it)->gameObject())) continue;
+        if (auto target = PressableButton(world, *it)) return target;
     }
-    return best;
+    return std::nullopt;
 }
 
 }  // namespace app

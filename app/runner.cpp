@@ -12,6 +12,7 @@
 
 #include "engine/assets/asset_paths.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
@@ -143,10 +144,13 @@ bool Runner::Setup() {
         hasScript_ = script_.LoadFile(options_.inputFile, error);
         if (!hasScript_) Log::Error("Scripted input not used: " + error);
     }
-    if (options_.headless)
+    if (options_.headless) {
         frontEnd_ = std::make_unique<HeadlessFrontEnd>();
-    else
+    } else {
+        // The sound device is probed while the window and the first scene are made.
+        engine::AudioSystem::Get().OpenInBackground();
         frontEnd_ = std::make_unique<WindowFrontEnd>();
+    }
     if (!frontEnd_->Open()) return false;
     PrepareScreenshots();
     if (!options_.frameStatsFile.empty()) {

@@ -28,11 +28,26 @@ AudioSystem::~AudioSystem() {
     Shutdown();
 }
 
+void AudioSystem::OpenInBackground() {
+    if (tried_ || opening_.joinable() || Application::isHeadless()) return;
+    // Nothing else touches the sound system until EnsureOpen has joined this thread.
+    opening_ =
+        std::thread([this] { openedInBackground_ = OpenWith(nullptr, backgroundError_, false); });
+}
+
 bool AudioSystem::EnsureOpen() {
     if (tried_) return open_;
     tried_ = true;
     std::string error;
-    if (!Application::isHeadless()) {
+    if (opening_.joinable()) {
+        opening_.join();
+        if (openedInBackground_) {
+            Mix_MasterVolume(masterMuted_ ? 0 : MIX_MAX_VOLUME);  // the switch as it is now
+            return true;
+        }
+        Log::Warning("No sound device (" + backgroundError_ +
+                     "); sounds play on the silent dummy driver");
+    } else if (!Application::isHeadless()) {
         if (OpenWith(nullptr, error)) return true;
         Log::Warning("No sound device (" + error + "); sounds play on the silent dummy driver");
     }
@@ -41,7 +56,7 @@ bool AudioSystem::EnsureOpen() {
     return false;
 }
 
-bool AudioSystem::OpenWith(const char* driverName, std::string& error) {
+bool AudioSystem::OpenWith(const char* driverName, std::string& error, bool applySwitch) {
     // Override, so a driver named in the environment cannot make a headless run audible.
     if (driverName) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverName, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -62,13 +77,15 @@ bool AudioSystem::OpenWith(const char* driverName, std::string& error) {
     driver_ = current ? current : "";
     channels_.assign(kInitialChannels, {});
     Mix_AllocateChannels(kInitialChannels);
-    Mix_MasterVolume(masterMuted_ ? 0 : MIX_MAX_VOLUME);
+    // The opening thread reads nothing of the game's: the sound switch goes on after it.
+    if (applySwitch) Mix_MasterVolume(masterMuted_ ? 0 : MIX_MAX_VOLUME);
     open_ = true;
     return true;
 }
 
 void AudioSystem::SetMasterMute(bool muted) {
     masterMuted_ = muted;
+    if (opening_.joinable()) return;  // applied once the device is open
     if (open_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
@@ -135,10 +152,12 @@ void AudioSystem::Stop(Voice voice) {
 }
 
 void AudioSystem::StopAll() {
+    if (opening_.joinable()) opening_.join();
     if (open_) Mix_HaltChannel(-1);
 }
 
 void AudioSystem::Shutdown() {
+    if (opening_.joinable()) opening_.join();
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,10 @@ class AudioSystem {
     // Opens the mixer the first time; false when no sound can be made at all (logged once,
     // and not tried again).
     bool EnsureOpen();
+    // With a window: starts opening the sound device on a thread of its own, since probing a
+    // real device can take a tenth of a second, while the window and the first scene are
+    // made. EnsureOpen waits for it. Headless runs open the silent driver as they need it.
+    void OpenInBackground();
     bool isOpen() const { return open_; }
     // The SDL audio driver in use ("dummy", "pulseaudio", ...), empty while closed.
     const std::string& driver() const { return driver_; }
@@ -61,7 +66,7 @@ class AudioSystem {
 
   private:
     AudioSystem() = default;
-    bool OpenWith(const char* driver, std::string& error);
+    bool OpenWith(const char* driver, std::string& error, bool applySwitch = true);
     bool Owns(Voice voice) const;
     int FreeChannel();
 
@@ -70,6 +75,9 @@ class AudioSystem {
         bool loop = false;
     };
 
+    std::thread opening_;  // the background open, joined by EnsureOpen
+    bool openedInBackground_ = false;
+    std::string backgroundError_;
     bool tried_ = false;
     bool open_ = false;
     bool subsystemUp_ = false;

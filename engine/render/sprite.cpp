@@ -78,9 +78,8 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view name) {
             it->second.file = *file;
             if (auto texture = Texture::LoadPng(*file)) {
                 const PixelRect rect = texture->bounds();
-                it->second.sprite = std::make_shared<Sprite>(std::move(texture), rect,
-                                                             Vec2{0.5f, 0.5f}, 100.0f,
-                                                             std::string(name));
+                it->second.sprite = std::make_shared<Sprite>(
+                    std::move(texture), rect, Vec2{0.5f, 0.5f}, 100.0f, std::string(name));
             }
         }
     }
@@ -108,6 +107,7 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
 }
 
 void Sprite::ReleaseUnused() {
+    const size_t before = Cache().size();
     std::erase_if(Cache(), [](const auto& item) {
         const CacheEntry& entry = item.second;
         // A decoding sprite is wanted soon; a missing one stays remembered as missing.
@@ -115,6 +115,10 @@ void Sprite::ReleaseUnused() {
         return !Decoding(entry) && entry.sprite && entry.sprite.use_count() <= 1 &&
                entry.sprite->texture().use_count() <= 1;
     });
+    const CacheStats kept = cacheStats();
+    Log::Info("Sprites: " + std::to_string(before - Cache().size()) + " released, " +
+              std::to_string(kept.sprites) + " kept (" +
+              std::to_string(kept.texels * 4 / (1024 * 1024)) + " MiB of texels)");
 }
 
 Sprite::CacheStats Sprite::cacheStats() {

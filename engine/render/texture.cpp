@@ -71,8 +71,11 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
         out.error = std::string("cannot be read: ") + IMG_GetError();
         return out;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Most baked art is RGBA already: then the decoded surface is used as it is, not copied.
+    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba != loaded) SDL_FreeSurface(loaded);
     if (!rgba) {
         out.error = std::string("cannot be converted: ") + SDL_GetError();
         return out;
@@ -92,8 +95,7 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
     return out;
 }
 
-std::shared_ptr<Texture> Texture::FromDecoded(const std::filesystem::path& file,
-                                              Decoded decoded) {
+std::shared_ptr<Texture> Texture::FromDecoded(const std::filesystem::path& file, Decoded decoded) {
     if (!decoded.error.empty() || decoded.width <= 0 || decoded.height <= 0) {
         Log::Error("Failed to read image " + file.string() + ": " +
                    (decoded.error.empty() ? std::string("no pixels") : decoded.error));
