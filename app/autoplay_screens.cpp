@@ -27,6 +27,7 @@ ScreensPlayer::Decision ScreensPlayer::ChooseOffer(engine::World& world) {
     const bool showing = hud && hud->RewardsShowing();
     if (showing && !offerShowing_) {
         ++offersSeen_;
+        offerSince_ = world.clock().unscaledTime;
         engine::Log::Info("Autoplay: offer " + std::to_string(offersSeen_) + " (" +
                           (offersSeen_ % 3 == 1   ? "free look"
                            : offersSeen_ % 3 == 2 ? "ad-backed look"
@@ -35,7 +36,10 @@ ScreensPlayer::Decision ScreensPlayer::ChooseOffer(engine::World& world) {
     }
     offerShowing_ = showing;
     if (!showing) return {};
-    if (AdsCalls::IsRewardDisplaying()) return {true, {}};
+    // A player looks at the looks for a moment, once they have popped in.
+    const double now = world.clock().unscaledTime;
+    if (offerSince_ < 0 || now < offerSince_) offerSince_ = now;
+    if (AdsCalls::IsRewardDisplaying() || now - offerSince_ < kSettleSeconds) return {true, {}};
 
     RewardInfo* free = nullptr;
     RewardInfo* adBacked = nullptr;

@@ -33,6 +33,7 @@ class ScreensPlayer {
     bool offerShowing_ = false;
     bool replayed_ = false;
     double cleanListSince_ = -1;  // when the open list was first seen
+    double offerSince_ = -1;      // when the offer on screen was first seen
 };
 
 }  // namespace app

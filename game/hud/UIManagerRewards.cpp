@@ -1,4 +1,6 @@
 // The HUD's rewards panel: the picture buttons of one offer and its skip button.
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -15,6 +17,18 @@ namespace {
 // Four buttons fill two rows: the grid keeps room below them and skip moves down.
 constexpr float kFourButtonPadding = 300, kFourButtonSkipY = 730;
 constexpr float kFewerButtonsPadding = 0, kFewerButtonsSkipY = 485;
+
+// The panel is laid out for the tall phone screen; a shorter one (a tablet) shows it smaller,
+// so the looks stay clear of the top bar.
+constexpr float kLayoutWidth = 1080, kLayoutHeight = 1920;
+void FitToScreen(engine::GameObject& panel) {
+    engine::Transform* parent = panel.transform().parent();
+    auto* area = parent ? parent->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!area) return;
+    const engine::Vec2 size = area->size();
+    const float scale = std::min({1.0f, size.x / kLayoutWidth, size.y / kLayoutHeight});
+    panel.transform().SetLocalScale({scale, scale, 1});
+}
 
 void Report(std::string_view name) {
     Analytics::LogFirebase(name);
@@ -40,7 +54,10 @@ void UIManager::ShowRewardedStuff(std::function<void(int)> callBack, std::functi
         if (auto* rect = skipBtn->gameObject().GetComponent<engine::RectTransform>())
             rect->anchoredPosition.y = four ? kFourButtonSkipY : kFewerButtonsSkipY;
 
-    if (engine::GameObject* panel = rewardedAdsPopup.Get()) panel->SetActive(true);
+    if (engine::GameObject* panel = rewardedAdsPopup.Get()) {
+        panel->SetActive(true);
+        FitToScreen(*panel);
+    }
     RewardExtension* strings = RewardExtension::StringSource(rewardExtensions[0]);
     const engine::Ref<RewardExtension> stringRef = strings;
     if (strings) Report(strings->rewardShowString);
