@@ -9,7 +9,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/grid_layout_group.h"
-#include "engine/ui/play_area_fitter.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 
@@ -33,8 +32,6 @@ struct Walker {
         node.object = &object;
         node.rectTransform = object.GetComponent<RectTransform>();
         if (node.rectTransform) {
-            if (auto* fitter = EnabledComponent<PlayAreaFitter>(object))
-                fitter->Fit(*node.rectTransform, parentRect, parentToScreen);
             if (auto* fitter = EnabledComponent<AspectRatioFitter>(object))
                 fitter->Fit(*node.rectTransform, parentRect);
             if (auto* fitter = EnabledComponent<ContentSizeFitter>(object))

@@ -4,7 +4,6 @@
 
 #include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/image.h"
-#include "engine/ui/play_area_fitter.h"
 #include "ui_fixture.h"
 
 namespace ui_testing {
@@ -55,23 +54,6 @@ TEST_P(FittersOnScreens, ABackdropKeepsItsProportionsAndCoversOrFitsTheScreen) {
         world.Destroy(&canvas->gameObject());
         Frame();
     }
-}
-
-TEST_P(FittersOnScreens, ThePlayAreaEndsAboveTheBannerAndAButtonOnItsBottomClearsIt) {
-    Screen::SetReservedBottom(GetParam().width * 15 / 100);
-    Canvas* canvas = MakeCanvas();
-    RectTransform* area = MakeElement("PlayArea", canvas, {0, 0}, {1, 1}, {}, {});
-    area->gameObject().AddComponent<PlayAreaFitter>();
-    RectTransform* button =
-        MakeElement("Play", area, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 170}, {0.5f, 0});
-    canvas->UpdateLayout();
-    const Rect expected = Screen::playArea();
-    const Rect drawn = area->screenRect();
-    EXPECT_NEAR(drawn.x, expected.x, 0.5f);
-    EXPECT_NEAR(drawn.y, expected.y, 0.5f);
-    EXPECT_NEAR(drawn.width, expected.width, 0.5f);
-    EXPECT_NEAR(drawn.height, expected.height, 0.5f);
-    EXPECT_NEAR(button->screenRect().y, expected.y + 40 * canvas->scaleFactor(), 0.5f);
 }
 
 TEST_P(FittersOnScreens, ACanvasThatFitsThePlayAreaKeepsItsBottomRowAboveTheBanner) {
