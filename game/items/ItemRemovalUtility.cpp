@@ -40,8 +40,9 @@ struct CoverMove {
     }
 };
 
+// A leg without a clip is silent and leaves what is playing alone.
 void PlayClip(AudioSource* source, AudioClipPtr clip) {
-    if (!source) return;
+    if (!source || !clip) return;
     source->SetClip(std::move(clip));
     source->Play();
 }
@@ -73,7 +74,7 @@ void ItemRemovalUtility::Place(const CoverMoveShape& shape, GameObject* moveObj,
     Transform& transform = moveObj->transform();
     const Vec3 rest = transform.localPosition();
     const float scale = shape.arrivingScale;
-    transform.SetLocalPosition(rest + Vec3{shape.sideDistance, 0, 0});
+    transform.SetLocalPosition(rest + Vec3{shape.sideDistance, -shape.riseFrom, 0});
     transform.SetLocalScale({scale, scale, scale});
     moveObj->SetActive(true);
 
@@ -84,14 +85,19 @@ void ItemRemovalUtility::Place(const CoverMoveShape& shape, GameObject* moveObj,
         CoverMove{&transform, bumperSfx, std::move(placingItem), rest + Vec3{0, -shape.dip, 0},
                   rest, std::move(onComplete)});
     const float wobble = shape.wobbleSeconds, final = shape.finalSeconds;
+    auto settle = [move, wobble, final] {
+        PlayClip(move->sfx.Get(), move->secondClip);
+        Wobble(*move->transform, wobble);
+        Tweens::Scale(*move->transform, 1.0f, final);
+        Tweens::LocalMove(*move->transform, move->end, final).OnComplete([move] {
+            move->Finish();
+        });
+    };
+    const float pause = shape.settlePause;
     Tweens::LocalMove(transform, move->middle, shape.toDipSeconds)
-        .OnComplete([move, wobble, final] {
-            PlayClip(move->sfx.Get(), move->secondClip);
-            Wobble(*move->transform, wobble);
-            Tweens::Scale(*move->transform, 1.0f, final);
-            Tweens::LocalMove(*move->transform, move->end, final).OnComplete([move] {
-                move->Finish();
-            });
+        .OnComplete([moveObj, pause, settle] {
+            if (pause <= 0) return settle();
+            Tweens::DelayedCall(moveObj, pause, settle, false);
         });
 }
 

@@ -38,10 +38,14 @@ struct CoverMoveShape {
     float finalSeconds = 0.75f;  // from the dip to the rest, or out to the side
     float wobbleSeconds = 0.1f;  // each way of the tilt, six times; 0: no wobble
     float pauseSeconds = 0;      // a removal's pause (real time) before it dips
+    float riseFrom = 0;          // a placed object starts this far below its rest (and the side)
+    float settlePause = 0;       // a placed object waits this long (game time) at the dip
     float arrivingScale = 1.2f;  // a placed object starts at this scale, a removed one ends so
 
     // From the call to the completion callback, at time scale 1.
-    constexpr float seconds() const { return pauseSeconds + toDipSeconds + finalSeconds; }
+    constexpr float seconds() const {
+        return pauseSeconds + toDipSeconds + settlePause + finalSeconds;
+    }
 };
 
 class ItemRemovalUtility {
