@@ -10,7 +10,8 @@ namespace soundsynth {
 namespace {
 
 void PutText(std::vector<std::uint8_t>& out, const char (&text)[5]) {
-    out.insert(out.end(), text, text + 4);
+    // Byte by byte: GCC 12 takes a range insert of a literal for an overflow (-Wstringop-overflow).
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(text[i]));
 }
 
 // WAV is little-endian whatever the machine is.

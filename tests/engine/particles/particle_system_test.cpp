@@ -22,7 +22,9 @@ std::atomic<long> g_allocations{0};
 }  // namespace
 
 #ifdef TIDYVALE_COUNT_ALLOCATIONS
-// Every plain form is replaced, so whatever one of them allocates another may free.
+// Every plain form is replaced, so whatever one of them allocates another may free. The
+// deletes stay out of line: inlined, GCC sees `free` meet `operator new` and warns of a
+// mismatch (-Wmismatched-new-delete) that the pairing here rules out.
 namespace {
 void* CountedAllocate(std::size_t size) {
     if (g_counting) ++g_allocations;
@@ -44,22 +46,22 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return CountedAllocate(size);
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete[](void* p) noexcept {
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept {
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 #endif

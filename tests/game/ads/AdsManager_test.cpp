@@ -73,7 +73,7 @@ TEST_F(AdsRig, AdMobReadinessOpensTheFirstWindowTwoSecondsEarly) {
 }
 
 TEST_F(AdsRig, NothingIsAskedOfTheNetworksBeforeInitialise) {
-    Start({}, {}, /*initialize=*/false);
+    Start(DefaultSettings(), DefaultSettings(), /*initialize=*/false);
     Run(5);
     manager->ShowInterstitial();
     manager->ShowBanner();

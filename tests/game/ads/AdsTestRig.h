@@ -68,12 +68,18 @@ class AdsRig : public ::testing::Test {
     }
 
     // Builds the ad object; Initialize() is left to the test or done here.
-    void Start(sdk::AdSandboxSettings maxSettings = {}, sdk::AdSandboxSettings admobSettings = {},
+    // The defaults are one lasting object, not a temporary per call: GCC 12 takes the strings
+    // of a defaulted settings temporary for uninitialised when optimising.
+    static const sdk::AdSandboxSettings& DefaultSettings() {
+        static const sdk::AdSandboxSettings defaults;
+        return defaults;
+    }
+    void Start(const sdk::AdSandboxSettings& maxSettings = DefaultSettings(),
+               const sdk::AdSandboxSettings& admobSettings = DefaultSettings(),
                bool initialize = true) {
         sdk::SandboxOptions options{clock, &mainQueue};
-        max = std::make_unique<sdk::MaxSandbox>(std::move(maxSettings), options);
-        admob = std::make_unique<sdk::AdMobSandbox>(config.admob.appId, std::move(admobSettings),
-                                                    options);
+        max = std::make_unique<sdk::MaxSandbox>(maxSettings, options);
+        admob = std::make_unique<sdk::AdMobSandbox>(config.admob.appId, admobSettings, options);
         manager = CreateAdsManager(world(), {max.get(), admob.get(), &config, clock, &mainQueue});
         maxController = manager->MaxController;
         admobController = manager->AdMobController;

@@ -29,9 +29,9 @@ class LogTimes {
 
 class AdMobRetryTest : public AdsRig {
   protected:
-    void StartLowEnd(sdk::AdSandboxSettings admobSettings) {
+    void StartLowEnd(const sdk::AdSandboxSettings& admobSettings) {
         SetMemory(2048, 1024);  // AdMob alone
-        Start({}, std::move(admobSettings));
+        Start(DefaultSettings(), admobSettings);
     }
 };
 
@@ -45,7 +45,7 @@ TEST_F(AdMobRetryTest, AFailingInterstitialIsRetriedTwiceInARunAndThenOnlyAfterA
     EXPECT_EQ(admobController->interstitialFailedCount, 3);
 
     // The network recovers, but nothing asks again by itself.
-    admob->SetSettings({});
+    admob->SetSettings(DefaultSettings());
     Run(120);
     EXPECT_EQ(loads.times().size(), 3u);
     EXPECT_FALSE(admobController->IsInterstitialReady());
@@ -95,7 +95,7 @@ TEST_F(AdMobRetryTest, PaidEventsReachTheRevenueReportsWithTheirFormat) {
                                             const std::string& format) {
         formats.push_back(format + ":" + unit);
     };
-    StartLowEnd({});
+    StartLowEnd(DefaultSettings());
     manager->SetUpAdDelay(0);
     ASSERT_TRUE(RunUntilTrue([&] { return manager->IsInterstitialAvailable(); }));
     manager->ShowInterstitial();
