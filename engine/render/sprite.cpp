@@ -98,7 +98,6 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
     CacheEntry& entry = Cache().emplace(std::string(name), CacheEntry{}).first->second;
     if (!file) return ready;  // reported now, and remembered as missing
     entry.file = *file;
-    Texture::PrepareDecoding();
     auto promise = std::make_shared<std::promise<Texture::Decoded>>();
     entry.decoding = promise->get_future();
     BackgroundJobs::Shared().Run(

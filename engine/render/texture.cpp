@@ -1,6 +1,6 @@
 #include "engine/render/texture.h"
 
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstring>
@@ -57,41 +57,42 @@ Texture::~Texture() {
     std::erase(LiveTextures(), this);
 }
 
-void Texture::PrepareDecoding() {
-    // The image library sets up its PNG support on first use; do it here, once, so decoding
-    // threads only ever read that state.
-    static const bool ready = (IMG_Init(IMG_INIT_PNG), true);
-    (void)ready;
-}
-
 Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
+    // Decoded with libpng straight into RGBA rows rather than through the SDL image loader:
+    // SDL hands every converted surface a pixel format from one shared cache, and decoding
+    // threads would then meet there on every picture.
     Decoded out;
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) {
-        out.error = std::string("cannot be read: ") + IMG_GetError();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.string().c_str())) {
+        out.error = std::string("cannot be read: ") + image.message;
+        png_image_free(&image);
         return out;
     }
-    // Most baked art is RGBA already: then the decoded surface is used as it is, not copied.
-    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
-                            ? loaded
-                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba != loaded) SDL_FreeSurface(loaded);
-    if (!rgba) {
-        out.error = std::string("cannot be converted: ") + SDL_GetError();
+    image.format = PNG_FORMAT_RGBA;
+    const auto width = static_cast<size_t>(image.width);
+    const auto height = static_cast<size_t>(image.height);
+    // A damaged header can claim any size; a picture this large is refused before the
+    // allocation, not after.
+    constexpr size_t kMaxTexels = size_t{1} << 26;
+    if (width == 0 || height == 0 || width > kMaxTexels / height) {
+        out.error = "cannot be read: " + std::to_string(width) + "x" + std::to_string(height) +
+                    " is not a size a picture can have here";
+        png_image_free(&image);
         return out;
     }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.pixels.resize(static_cast<size_t>(rgba->w) * rgba->h);
-    SDL_LockSurface(rgba);
-    // Surfaces run top to bottom; our rows run bottom to top like sprite coordinates.
-    for (int row = 0; row < rgba->h; ++row) {
-        const auto* src = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
-        std::memcpy(&out.pixels[static_cast<size_t>(rgba->h - 1 - row) * rgba->w], src,
-                    static_cast<size_t>(rgba->w) * sizeof(Color32));
+    out.pixels.resize(width * height);
+    // A negative row stride makes libpng write the last row first: our rows run bottom to
+    // top like sprite coordinates.
+    const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr)) {
+        out.error = std::string("cannot be decoded: ") + image.message;
+        out.pixels.clear();
+        png_image_free(&image);
+        return out;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
     return out;
 }
 
@@ -109,7 +110,6 @@ std::shared_ptr<Texture> Texture::FromDecoded(const std::filesystem::path& file,
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
-    PrepareDecoding();
     return FromDecoded(file, DecodePng(file));
 }
 

@@ -47,17 +47,15 @@ class Texture {
     static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file);
 
     // A PNG's texels, decoded on any thread (nothing shared is touched), to become a texture
-    // on the main thread. Call PrepareDecoding on the main thread before the first one.
+    // on the main thread.
     struct Decoded {
         int width = 0, height = 0;
         std::vector<Color32> pixels;  // rows bottom to top
         std::string error;            // why there are none
     };
-    static void PrepareDecoding();
     static Decoded DecodePng(const std::filesystem::path& file);
     // Null, with a log line naming the file, when the decoding failed.
-    static std::shared_ptr<Texture> FromDecoded(const std::filesystem::path& file,
-                                                Decoded decoded);
+    static std::shared_ptr<Texture> FromDecoded(const std::filesystem::path& file, Decoded decoded);
 
     int width() const { return width_; }
     int height() const { return height_; }

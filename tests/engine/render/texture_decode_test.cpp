@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "engine/render/offscreen_target.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+// A PNG written by the offscreen target: red in its top half, blue in its bottom half.
+std::filesystem::path TwoBandPicture(const std::filesystem::path& folder) {
+    OffscreenTarget target(16, 8);
+    EXPECT_TRUE(target.ok());
+    SDL_SetRenderDrawColor(target.sdlRenderer(), 0, 0, 255, 255);
+    SDL_RenderClear(target.sdlRenderer());
+    SDL_SetRenderDrawColor(target.sdlRenderer(), 255, 0, 0, 255);
+    const SDL_Rect top{0, 0, 16, 4};
+    SDL_RenderFillRect(target.sdlRenderer(), &top);
+    const auto file = folder / "bands.png";
+    EXPECT_TRUE(target.SavePng(file));
+    return file;
+}
+
+class TextureDecodeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tidyvale-decode-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::filesystem::path folder_;
+};
+
+TEST_F(TextureDecodeTest, RowsRunBottomToTopLikeSpriteCoordinates) {
+    const Texture::Decoded decoded = Texture::DecodePng(TwoBandPicture(folder_));
+    ASSERT_TRUE(decoded.error.empty()) << decoded.error;
+    ASSERT_EQ(decoded.width, 16);
+    ASSERT_EQ(decoded.height, 8);
+    EXPECT_EQ(decoded.pixels.front(), (Color32{0, 0, 255, 255}));  // bottom row: blue
+    EXPECT_EQ(decoded.pixels.back(), (Color32{255, 0, 0, 255}));   // top row: red
+}
+
+TEST_F(TextureDecodeTest, ThreadsDecodeSideBySideToTheSamePixels) {
+    const auto file = TwoBandPicture(folder_);
+    std::vector<Texture::Decoded> results(8);
+    std::vector<std::thread> threads;
+    for (auto& result : results) threads.emplace_back([&] { result = Texture::DecodePng(file); });
+    for (auto& thread : threads) thread.join();
+    for (const auto& result : results) EXPECT_EQ(result.pixels, results.front().pixels);
+}
+
+TEST_F(TextureDecodeTest, ADamagedFileIsRefusedWithAReasonAndNoPixels) {
+    const auto good = TwoBandPicture(folder_);
+    const auto size = std::filesystem::file_size(good);
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes(size, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"empty.png", ""},
+        {"text.png", "not a picture at all"},
+        {"truncated.png", bytes.substr(0, bytes.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        const auto file = folder_ / c.name;
+        std::ofstream(file, std::ios::binary) << c.content;
+        const Texture::Decoded decoded = Texture::DecodePng(file);
+        EXPECT_FALSE(decoded.error.empty()) << c.name;
+        EXPECT_TRUE(decoded.pixels.empty()) << c.name;
+        EXPECT_EQ(Texture::FromDecoded(file, decoded), nullptr) << c.name;
+    }
+    EXPECT_FALSE(Texture::DecodePng(folder_ / "missing.png").error.empty());
+}
+
+}  // namespace
+}  // namespace engine
