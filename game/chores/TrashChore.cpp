@@ -33,11 +33,14 @@ void TrashChore::StartTask(Stage* stage) {
         engine::Log::Error(gameObject().name() + ": _trashes is empty; the chore has no heap " +
                            "to offer and is skipped");
         isCompleted = true;
+        OnTaskComplete(_stage ? _stage->taskId : 0);
         Finish();
         return;
     }
+    // The first heap is offered as every later one is, so a scene need not switch it on
+    // (and it cannot be tapped before its chore starts).
     if (TrashHeap* first = Heap(0))
-        first->StartEffect();
+        first->Offer(rules_.offersOutlines);
     else
         engine::Log::Error(gameObject().name() + ": _trashes[0] is missing");
     if (rules_.enablesInputsAtStart) EnableInputs();
@@ -54,6 +57,7 @@ void TrashChore::CheckCompletion() {
         return;
     }
     isCompleted = true;
+    OnTaskComplete(_stage ? _stage->taskId : 0);
     if (rules_.drainsAfter) {
         Tweens::DelayedCall(this, rules_.finishDelay, [this] { OfferDrain(); });
         return;

@@ -41,8 +41,9 @@ const ChoreRules TrashRemoval::kRules{.drainsAfter = true};
 namespace Quillmoth::Tidyvale::ModernHouseLawn {
 const HeapRules Trash::kRules{.hasOutlines = false, .skipsMissing = true};
 const HeapRules ItemGroup::kRules = LivingRoom::ItemGroup::kRules;
+// The gap's mark goes once its planks start to rise.
 const HeapRules FenceInfo::kRules{
-    .motion = Motion::PiecesIn, .refusesOverUi = false, .hasOutlines = false};
+    .motion = Motion::PiecesIn, .refusesOverUi = false, .hidesStrokes = true, .hasOutlines = false};
 const ChoreRules TrashRemoval::kRules{.offersOutlines = false};
 const ChoreRules ItemPlaceRemoval::kRules = LivingRoom::ItemPlaceRemoval::kRules;
 const ChoreRules FencePlace::kRules{

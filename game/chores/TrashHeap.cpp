@@ -240,6 +240,7 @@ void TrashHeap::SendOwnObjectAway() {
 }
 
 void TrashHeap::PlaceItems(const std::vector<Ref<GameObject>>& items, bool withSounds) {
+    if (rules_.hidesStrokes) handleStrokes(false);
     const CoverMoveShape shape = RiseInShape(*this);
     float at = 0;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -282,3 +283,8 @@ void TrashHeap::Finish(float afterSeconds) {
     Tweens::DelayedCall(
         this, afterSeconds, [this] { onCompletion.Invoke(); }, false);
 }
+
+// The members bind their fields themselves, under their own names.
+void TrashHeap::Bind(engine::ClassBuilder<TrashHeap>&) {}
+
+ENGINE_REGISTER(TrashHeap)

@@ -48,6 +48,9 @@ struct TrashHeapRules {
 // is a small subclass that gives its rules and binds its fields under the names its scenes
 // use. The chore that owns the heaps (TrashChore) offers them one at a time.
 class TrashHeap : public engine::Component {
+    // Registered so that a chore's list of heaps takes any member.
+    ENGINE_COMPONENT(TrashHeap, "TrashHeap")
+
   public:
     std::vector<engine::Ref<engine::GameObject>> trashGroups;
     std::vector<engine::Ref<engine::GameObject>> trashOutlines;  // or placeItems
@@ -111,6 +114,7 @@ class TrashHeap : public engine::Component {
 
 template <typename T>
 void TrashHeap::BindShared(engine::ClassBuilder<T>& c, const Names& names) {
+    c.template Base<TrashHeap>();
     c.Field("trashGroups", &TrashHeap::trashGroups);
     if (names.outlines && *names.outlines) c.Field(names.outlines, &TrashHeap::trashOutlines);
     c.Field("moveDirection", &TrashHeap::moveDirection)
