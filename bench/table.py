@@ -171,8 +171,8 @@ def main():
         small, large = min(per), max(per)
         growth = per[large] / per[small]
         row(f"destroying a tree ({shape.lower()})", f"{per[small]:.0f} ns/object at {small}, "
-            f"{per[large]:.0f} at {large} ({growth:.1f}x)", "linear (within 2x per object)",
-            growth < 2)
+            f"{per[large]:.0f} at {large} ({growth:.1f}x)",
+            "linear: per object within 4x from 1k to 64k objects (quadratic: 64x)", growth < 4)
 
     recount = google_benchmark(os.path.join(bench, "bench_scratch"), "BM_RecountAgainstTightLoop")[0]
     row("scratch recount at 1024²", f"{recount['recount_us']:.0f} µs vs tight loop "

@@ -101,13 +101,16 @@ static void BM_DestroyChain(benchmark::State& state) {
 static void BM_DestroyWide(benchmark::State& state) {
     DestroyTree(state, false);
 }
+// A fixed number of runs: building each tree (untimed) costs far more than destroying it.
 BENCHMARK(BM_DestroyChain)
     ->RangeMultiplier(4)
     ->Range(1024, 65536)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_DestroyWide)
     ->RangeMultiplier(4)
     ->Range(1024, 65536)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
