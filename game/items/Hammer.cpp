@@ -10,17 +10,36 @@
 namespace Tweens = engine::Tweens;
 
 void Hammer::Hammering(Callback onComplete, engine::Ease ease) {
-    if (IsStriking()) {
-        engine::Log::Info("Hammer '" + gameObject().name() +
-                          "': a blow was asked for while the last one is still swinging");
+    if (IsStriking() || !waiting_.empty()) {
+        // Kept for later: a chore that waits for this impact must hear of it. (Blows still
+        // waiting while nothing swings were left by a swing whose head went; they go first.)
+        waiting_.push_back({std::move(onComplete), ease});
+        if (!IsStriking()) StrikeNext();
         return;
     }
+    Strike({std::move(onComplete), ease});
+}
+
+void Hammer::StrikeNext() {
+    if (waiting_.empty()) return;
+    Blow next = std::move(waiting_.front());
+    waiting_.pop_front();
+    Strike(std::move(next));
+}
+
+void Hammer::Strike(Blow blow) {
     // The swing up is started from inside the impact, so the hammer stays "striking" from the
-    // call to the end of the swing up; a chore that asks for the next blow on impact waits.
+    // call to the end of the swing up, and a blow asked for on impact waits for the head.
+    const engine::Ease ease = blow.ease;
     Push(
-        [self = engine::Ref<Hammer>(this), onComplete = std::move(onComplete), ease] {
+        [self = engine::Ref<Hammer>(this), onComplete = std::move(blow.onComplete), ease] {
             if (onComplete) onComplete();
-            if (Hammer* hammer = self.Get()) hammer->Pull(nullptr, ease);
+            if (Hammer* hammer = self.Get())
+                hammer->Pull(
+                    [self] {
+                        if (Hammer* h = self.Get()) h->StrikeNext();
+                    },
+                    ease);
         },
         ease);
 }

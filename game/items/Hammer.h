@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 
 #include "engine/assets/registry.h"
@@ -28,7 +29,8 @@ class Hammer : public engine::Component {
 
     // One blow: down in 0.175 s, `onComplete` (may be empty) on the frame the head lands,
     // then back up in 0.175 s. Returns at once. A blow asked for while the last one is still
-    // swinging is ignored (with a log line), so the impact is reported once per blow.
+    // swinging is kept and struck as soon as the head is back up, in the order asked, so
+    // every blow asked for lands and reports its impact.
     void Hammering(Callback onComplete, engine::Ease ease);
     // The two halves of a blow; `action` (may be empty) runs when the swing ends.
     void Push(Callback action, engine::Ease ease);
@@ -38,7 +40,14 @@ class Hammer : public engine::Component {
     bool IsStriking() const { return swing_.IsActive(); }
 
   private:
+    struct Blow {
+        Callback onComplete;
+        engine::Ease ease;
+    };
+    void Strike(Blow blow);
+    void StrikeNext();
     void Swing(float angle, Callback action, engine::Ease ease);
 
     engine::Tween swing_;
+    std::deque<Blow> waiting_;  // blows asked for while one was swinging
 };

@@ -70,25 +70,39 @@ TEST_F(HammerTest, ABlowWithoutACallbackStillSwingsDownAndBack) {
     EXPECT_NEAR(Angle(), 50, 1e-3f);
 }
 
-TEST_F(HammerTest, ABlowAskedForWhileOneSwingsIsIgnored) {
-    // Asked again on the way down, and from inside the impact itself.
+TEST_F(HammerTest, ABlowAskedForWhileOneSwingsIsKeptForAfterIt) {
+    // Asked again from inside the impact, then on the way up: both wait for the head to come
+    // back up and land one after the other, each a whole blow.
+    std::vector<int> order;
     hammer->Hammering(
-        [this] {
+        [this, &order] {
+            order.push_back(1);
             impacts.push_back(now());
-            hammer->Hammering(Impact(), Ease::InOutBack);
+            hammer->Hammering(
+                [this, &order] {
+                    order.push_back(2);
+                    impacts.push_back(now());
+                },
+                Ease::InOutBack);
         },
         Ease::InOutBack);
-    Run(0.1);
-    hammer->Hammering(Impact(), Ease::InOutBack);
-    RunTo(0.35 + kFrame);
-    EXPECT_EQ(impacts.size(), 1u);
-    EXPECT_TRUE(log.Contains("still swinging"));
-
-    // Once the head is back up, the next blow goes through.
-    hammer->Hammering(Impact(), Ease::InOutBack);
-    Run(0.35 + kFrame);
-    EXPECT_EQ(impacts.size(), 2u);
+    Run(0.25);
+    hammer->Hammering(
+        [this, &order] {
+            order.push_back(3);
+            impacts.push_back(now());
+        },
+        Ease::InOutBack);
+    EXPECT_TRUE(hammer->IsStriking());
+    RunTo(1.05 + 3 * kFrame);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(impacts.size(), 3u);
+    EXPECT_NEAR(impacts[1] - impacts[0], 0.35, 2 * kFrame);
+    EXPECT_NEAR(impacts[2] - impacts[1], 0.35, 2 * kFrame);
     EXPECT_NEAR(Angle(), 50, 1e-3f);
+    EXPECT_FALSE(hammer->IsStriking());
+    Run(1);
+    EXPECT_EQ(impacts.size(), 3u) << "each blow lands once";
 }
 
 // The glass chore asks for the next blow on impact after a 0.3 s move of the hammer: by then
@@ -127,6 +141,20 @@ TEST_F(HammerTest, AMissingOrDestroyedHeadNeverCrashesTheChore) {
     Run(0.35 + kFrame);
     ASSERT_EQ(impacts.size(), 1u);
     EXPECT_NEAR(impacts[0] - asked, 0.175, kFrame);
+}
+
+TEST_F(HammerTest, BlowsWaitingWhenTheHeadGoesLandWithTheNextBlow) {
+    hammer->Hammering(nullptr, Ease::InOutBack);
+    hammer->Hammering(Impact(), Ease::InOutBack);  // waits for the first
+    Run(0.1);
+    world.Destroy(head);  // the first blow's swing dies with the head, the second waits on
+    head = nullptr;
+    everyFrame = nullptr;
+    Run(1);
+    EXPECT_TRUE(impacts.empty());
+    hammer->Hammering(Impact(), Ease::InOutBack);
+    Run(0.7 + 2 * kFrame);
+    EXPECT_EQ(impacts.size(), 2u) << "the waiting blow and the new one both land";
 }
 
 }  // namespace
