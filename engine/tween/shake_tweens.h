@@ -31,7 +31,9 @@ namespace Tweens {
 // Shakes of the local position and of the local rotation (Euler angles). A float strength
 // shakes a position in the screen plane (x and y) and a rotation about Z. The shake runs
 // Linear unless given another ease (which then shapes its time). Relative and From have no
-// meaning for a shake and are not to be set on one.
+// meaning for a shake and are not to be set on one. A shake takes the object's place at its
+// start as its rest: to shake again an object still shaking, complete the running shake
+// first (Kill(true)), or the new one rests where the old one had swung it.
 Tween ShakePosition(Transform& transform, float duration, Vec3 strength, ShakeOptions options = {});
 Tween ShakePosition(Transform& transform, float duration, float strength,
                     ShakeOptions options = {});

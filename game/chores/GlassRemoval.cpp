@@ -135,12 +135,16 @@ void GlassRemoval::Blow() {
 }
 
 void GlassRemoval::Impact(int piece) {
-    if (GameObject* shard = brokenGlass[piece].Get())
+    if (GameObject* shard = brokenGlass[piece].Get()) {
+        // The second blow lands while the first tremble still runs: settle that one first, so
+        // the new tremble is about the shard's true rest and it ends straight.
+        Tweens::KillTarget(shard->transform(), true);
         Tweens::ShakeRotation(shard->transform(), kTrembleSeconds, kTrembleStrength,
                               {.vibrato = 10,
                                .randomness = 90,
                                .fadeOut = true,
                                .seed = static_cast<uint32_t>(piece * 2 + hitCount)});
+    }
     if (engine::AudioSource* sfx = breakingBonetSfx.Get()) sfx->Play();
     engine::Haptics::SoftImpact();
     if (engine::ParticleSystem* shards = bonetHitPart.Get()) {

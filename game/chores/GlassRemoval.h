@@ -5,16 +5,16 @@
 #include "engine/assets/registry.h"
 #include "engine/assets/scene_event.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
+#include "engine/particles/particle_system.h"
 #include "game/flow/Task.h"
+#include "game/items/Hammer.h"
 #include "game/items/ItemRemovalUtility.h"
 
 namespace engine {
-class AudioSource;
 class GameObject;
-class ParticleSystem;
-}  // namespace engine
-class Hammer;
+}
 
 // How one knock-out-the-pieces chore differs from its siblings. The broken pane of a window,
 // of the front door and of the bathroom mirror, and the broken bricks of the living-room wall,

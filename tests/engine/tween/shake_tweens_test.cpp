@@ -89,7 +89,9 @@ TEST_F(ShakeTest, OptionsShapeThePoints) {
         const float cross = line[i].x * line[1].y - line[i].y * line[1].x;
         EXPECT_NEAR(cross, 0, 1e-4f) << "point " << i;
         const float dot = line[i].x * line[i - 1].x + line[i].y * line[i - 1].y;
-        if (i > 1) EXPECT_LT(dot, 0) << "point " << i << " should be across from the last";
+        if (i > 1) {
+            EXPECT_LT(dot, 0) << "point " << i << " should be across from the last";
+        }
     }
     EXPECT_EQ(line.front(), Vec3{});
     EXPECT_EQ(line.back(), Vec3{});

@@ -178,7 +178,7 @@ TEST_F(GlassTest, EachBlowLandsOnItsPieceWithSoundShardsAndAProgressStep) {
     Run(0.3 + 0.175 + 2 * kFrame);  // the hammer has arrived and struck once
     EXPECT_EQ(engine::Haptics::pulseCount(), 1);
     EXPECT_TRUE(sfx->isPlaying());
-    EXPECT_EQ(ClipName(*sfx), "glass_break");
+    EXPECT_EQ(ClipName(*sfx), "sounds/glass_break");
     EXPECT_TRUE(particles->isPlaying());
     EXPECT_EQ(particles->transform().parent(), &chore->hammerMoveTransforms[0]->transform());
     EXPECT_GT(std::abs(SignedAngle(shards[0]->transform().localEulerAngles().z)), 0.01f)
@@ -206,7 +206,7 @@ TEST_F(GlassTest, ThePaneAlwaysStartsFromTheLeftOfItsFrame) {
     EXPECT_FALSE(pane->activeSelf());
     Run(1.2);  // the pane came in a quarter of a second ago and is on its way to the dip
     EXPECT_TRUE(pane->activeSelf());
-    EXPECT_EQ(ClipName(*sfx), "item_out");
+    EXPECT_EQ(ClipName(*sfx), "sounds/item_out");
     EXPECT_LT(pane->transform().localPosition().x, kPaneRest.x);
     Run(2);
     EXPECT_EQ(completions, 1);
