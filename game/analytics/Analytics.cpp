@@ -187,3 +187,8 @@ void Analytics::Bind(engine::ClassBuilder<Analytics>& c) {
 }
 
 ENGINE_REGISTER(Analytics)
+
+void Analytics::LogScreenEvent(std::string_view eventName) {
+    LogFirebase(eventName);
+    LogAppMetrica(eventName);
+}

@@ -75,6 +75,10 @@ class Analytics : public engine::Component {
     static std::string PlayEventName(std::string_view eventName);
 
     // The three calls a chore makes for one of its events, started or completed.
+    // The report of an event on a screen (an offer shown, a star tapped): Firebase without
+    // parameters, then AppMetrica.
+    static void LogScreenEvent(std::string_view eventName);
+
     static void LogTaskStarted(std::string_view eventName);
     static void LogTaskCompleted(std::string_view eventName);
 

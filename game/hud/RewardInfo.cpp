@@ -16,10 +16,6 @@ namespace {
 void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
-void Report(std::string_view name) {
-    Analytics::LogFirebase(name);
-    Analytics::LogAppMetrica(name);
-}
 }  // namespace
 
 void RewardInfo::OnEnable() {
@@ -65,12 +61,13 @@ void RewardInfo::Press() {
         Grant();
         return;
     }
-    if (RewardExtension* strings = rewardExtension.Get()) Report(strings->rewardClickString);
+    if (RewardExtension* strings = rewardExtension.Get())
+        Analytics::LogScreenEvent(strings->rewardClickString);
     AdsCalls::ShowRewardedVideo([self = Id()] {
         auto* info = static_cast<RewardInfo*>(engine::Object::Find(self));
         if (!info) return;
         if (RewardExtension* strings = info->rewardExtension.Get())
-            Report(strings->rewardGrantString);
+            Analytics::LogScreenEvent(strings->rewardGrantString);
         info->Grant();
     });
 }

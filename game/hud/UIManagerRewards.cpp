@@ -30,10 +30,6 @@ void FitToScreen(engine::GameObject& panel) {
     panel.transform().SetLocalScale({scale, scale, 1});
 }
 
-void Report(std::string_view name) {
-    Analytics::LogFirebase(name);
-    Analytics::LogAppMetrica(name);
-}
 }  // namespace
 
 void UIManager::ShowRewardedStuff(std::function<void(int)> callBack, std::function<void()> skip,
@@ -60,7 +56,7 @@ void UIManager::ShowRewardedStuff(std::function<void(int)> callBack, std::functi
     }
     RewardExtension* strings = RewardExtension::StringSource(rewardExtensions[0]);
     const engine::Ref<RewardExtension> stringRef = strings;
-    if (strings) Report(strings->rewardShowString);
+    if (strings) Analytics::LogScreenEvent(strings->rewardShowString);
 
     for (size_t i = 0; i < count; ++i) {
         RewardInfo* info = rewardsInfo[i].Get();
@@ -78,7 +74,8 @@ void UIManager::ShowRewardedStuff(std::function<void(int)> callBack, std::functi
     skipBtn->onClick.AddListener([this, stringRef] {
         PlayClick();
         std::function<void()> skipped = skipCallback;
-        if (RewardExtension* source = stringRef.Get()) Report(source->rewardSkipString);
+        if (RewardExtension* source = stringRef.Get())
+            Analytics::LogScreenEvent(source->rewardSkipString);
         HideAllRewardedButton();
         if (skipped) skipped();
     });

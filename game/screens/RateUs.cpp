@@ -17,10 +17,6 @@
 using Quillmoth::Core::ServiceManager;
 
 namespace {
-void Report(std::string_view name) {
-    Analytics::LogFirebase(name);
-    Analytics::LogAppMetrica(name);
-}
 
 // The store's review: ask for a flow, then launch it; the flow never says what the player did.
 void StartReviewFlow() {
@@ -61,20 +57,20 @@ void FillStars(const std::vector<engine::Ref<engine::Image>>& stars, int starID,
 void RateUs::OnEnable() {
     for (const auto& star : stars)
         if (engine::Image* image = star.Get()) image->sprite = unfilledStar;
-    Report("Rate_popup_show");
+    Analytics::LogScreenEvent("Rate_popup_show");
 }
 
 void RateUs::OnClick(int starID) {
     FillStars(stars, starID, filledStar, unfilledStar);
-    Report("Rate_popup_close");
+    Analytics::LogScreenEvent("Rate_popup_close");
     engine::Tweens::DelayedCall(this, ShortPause(), [this, starID] {
         CloseRateUs();
         if (starID < 3) {
-            Report("Rate_star123");
+            Analytics::LogScreenEvent("Rate_star123");
             Feedback();
             return;
         }
-        Report("Rate_star" + std::to_string(starID));
+        Analytics::LogScreenEvent("Rate_star" + std::to_string(starID));
         StartReviewFlow();
         SettingsState::SetIsRated(true);
     });
