@@ -20,10 +20,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tidyvale: %s\n%s", error.c_str(), app::UsageText().c_str());
         return 2;
     }
+    if (!options->help)
+        if (auto problem = app::CheckFiles(*options)) {
+            std::fprintf(stderr, "tidyvale: %s\n%s", problem->c_str(), app::UsageText().c_str());
+            return 2;
+        }
     if (options->help) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
     app::Runner runner(*options);
-    return runner.Run();
+    const int status = runner.Run();
+    if (status == app::Runner::kExitBadCommandLine)
+        std::fprintf(stderr, "%s", app::UsageText().c_str());
+    return status;
 }

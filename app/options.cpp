@@ -1,18 +1,27 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "engine/device/device.h"
+#include "engine/input/scripted_input.h"
 
 #include "sdk/core/sandbox_flags.h"
 
 namespace app {
 namespace {
 
+// A finite number: "nan" and "inf" are no length of time.
 bool ToNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
 bool ToInteger(const std::string& s, long long& out) {
@@ -67,11 +76,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             return true;
         };
-        auto integer = [&](long long& out) {
+        auto integer = [&](long long& out, long long max = LLONG_MAX) {
             std::string s;
             if (!value(s)) return false;
             if (!ToInteger(s, out) || out < 0) {
                 error = arg + ": '" + s + "' is not a whole number";
+                return false;
+            }
+            if (out > max) {
+                error = arg + ": '" + s + "' is more than " + std::to_string(max);
                 return false;
             }
             return true;
@@ -87,6 +100,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (arg == "--device") {
             if (!value(o.device)) return std::nullopt;
+            engine::DeviceProfile probe;
+            if (!engine::Device::ApplyScreenOption(probe, o.device)) {
+                error = "--device: '" + o.device + "' is not phone, tablet or WxH";
+                return std::nullopt;
+            }
         } else if (arg == "--memory") {
             if (!integer(n) || n == 0 || n > 1 << 20) {
                 if (error.empty()) error = "--memory: expected megabytes";
@@ -111,10 +129,22 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (arg == "--scene") {
             if (!value(o.scene)) return std::nullopt;
+            long long index = 0;
+            const bool digits =
+                !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(),
+                                                [](char c) { return c >= '0' && c <= '9'; });
+            if (digits && (!ToInteger(o.scene, index) || index > INT_MAX)) {
+                error = "--scene: '" + o.scene + "' is no build index";
+                return std::nullopt;
+            }
         } else if (arg == "--screenshot-dir") {
             if (!value(o.screenshotDir)) return std::nullopt;
         } else if (arg == "--screenshot-every") {
             if (!number(o.screenshotEvery, true)) return std::nullopt;
+            if (o.screenshotEvery < kShortestScreenshotInterval) {
+                error = "--screenshot-every: less than 0.01 s apart (about a frame)";
+                return std::nullopt;
+            }
         } else if (arg == "--screenshot-at") {
             std::string list;
             if (!value(list)) return std::nullopt;
@@ -133,10 +163,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (arg == "--autoplay")
             o.autoplay = true;
         else if (arg == "--stop-after-stages") {
-            if (!integer(n)) return std::nullopt;
+            if (!integer(n, INT_MAX)) return std::nullopt;
             o.stopAfterStages = static_cast<int>(n);
         } else if (arg == "--stop-at-level") {
-            if (!integer(n)) return std::nullopt;
+            if (!integer(n, INT_MAX)) return std::nullopt;
             o.stopAtLevel = static_cast<int>(n);
         } else if (arg == "--frame-stats") {
             if (!value(o.frameStatsFile)) return std::nullopt;
@@ -148,6 +178,25 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
     }
     return o;
+}
+
+std::optional<std::string> CheckFiles(const Options& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.inputFile.empty()) {
+        if (!fs::is_regular_file(o.inputFile, ec))
+            return "--input: '" + o.inputFile + "' is not a file";
+        const auto size = fs::file_size(o.inputFile, ec);
+        if (ec || size > engine::ScriptedInput::kLargestFile)
+            return "--input: '" + o.inputFile + "' is larger than " +
+                   std::to_string(engine::ScriptedInput::kLargestFile >> 20) + " MB";
+        if (!std::ifstream(o.inputFile)) return "--input: '" + o.inputFile + "' cannot be read";
+    }
+    if (!o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec))
+        return "--assets: '" + o.assetsDir + "' is not a folder";
+    if (!o.dataDir.empty() && fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
+        return "--data-dir: '" + o.dataDir + "' is not a folder";
+    return std::nullopt;
 }
 
 }  // namespace app

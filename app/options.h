@@ -31,8 +31,14 @@ struct Options {
     bool help = false;
 };
 
+// Screenshots no closer than about a frame apart (a headless frame is 1/90 s).
+inline constexpr double kShortestScreenshotInterval = 0.01;
+
 // Parses argv; nullopt with a message for the player on a bad command line.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+// The files and folders the options name: a message when one is not what it must be (an
+// --input that is a folder, a device or too large; an --assets folder that does not exist).
+std::optional<std::string> CheckFiles(const Options& options);
 std::string UsageText();
 
 }  // namespace app

@@ -2,12 +2,14 @@
 
 #include "app/headless_front_end.h"
 #include "app/running_stage.h"
+#include "app/stop_signals.h"
 #include "app/window_front_end.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 
 #include "engine/assets/asset_paths.h"
@@ -142,7 +144,11 @@ bool Runner::Setup() {
     if (!options_.inputFile.empty()) {
         std::string error;
         hasScript_ = script_.LoadFile(options_.inputFile, error);
-        if (!hasScript_) Log::Error("Scripted input not used: " + error);
+        if (!hasScript_) {
+            Log::Error("--input: " + error);
+            setupExit_ = kExitBadCommandLine;
+            return false;
+        }
     }
     if (options_.headless) {
         frontEnd_ = std::make_unique<HeadlessFrontEnd>();
@@ -151,7 +157,10 @@ bool Runner::Setup() {
         engine::AudioSystem::Get().OpenInBackground();
         frontEnd_ = std::make_unique<WindowFrontEnd>();
     }
-    if (!frontEnd_->Open()) return false;
+    if (!frontEnd_->Open()) {
+        if (!options_.headless) setupExit_ = kExitNoWindow;
+        return false;
+    }
     PrepareScreenshots();
     if (!options_.frameStatsFile.empty()) {
         std::string error;
@@ -204,7 +213,7 @@ void Runner::Frame() {
 }
 
 bool Runner::ShouldStop() const {
-    if (closed_ || engine::Application::quitRequested()) return true;
+    if (closed_ || engine::Application::quitRequested() || StopSignal()) return true;
     const engine::Clock& clock = world_->clock();
     if (options_.frames >= 0 && clock.frameCount >= options_.frames) return true;
     if (options_.seconds >= 0 && clock.unscaledTime + 1e-9 >= options_.seconds) return true;
@@ -212,10 +221,17 @@ bool Runner::ShouldStop() const {
 }
 
 int Runner::Run() {
-    if (!Setup()) return 1;
+    CatchStopSignals();
+    if (!Setup()) return setupExit_;
     while (!ShouldStop()) Frame();
     if (prefs_) prefs_->Flush();
     if (frameStats_ && !frameStats_->Close()) return 1;
+    if (int signal = StopSignal()) {
+        Log::Warning(std::string("Stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                     " after frame " + std::to_string(world_->clock().frameCount) +
+                     "; everything written is stored");
+        return 128 + signal;
+    }
     return engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
 }
 

@@ -21,7 +21,12 @@ class Runner {
     explicit Runner(Options options);
     ~Runner();
 
-    // Returns the process exit code.
+    // What Run returns when the scripted input cannot be used, and when no window can be
+    // shown (scripts/play then plays headless).
+    static constexpr int kExitBadCommandLine = 2;
+    static constexpr int kExitNoWindow = 3;
+
+    // Returns the process exit code: 128 + the signal when SIGTERM or SIGINT stopped it.
     int Run();
 
     // Separate steps, for tests that drive frames themselves.
@@ -48,6 +53,7 @@ class Runner {
     engine::ScriptedInput script_;
     bool hasScript_ = false;
     bool closed_ = false;
+    int setupExit_ = 1;  // what Run returns when Setup fails
 };
 
 }  // namespace app

@@ -27,6 +27,17 @@ bool WindowFrontEnd::Open() {
         return false;
     }
     videoStarted_ = true;
+    // With a stale DISPLAY, SDL falls back to a driver that shows nothing; a window nobody
+    // can see would run forever. Only a driver asked for by name (tests) may be invisible.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !(wanted && SDL_strcasecmp(wanted, driver) == 0)) {
+        Log::Error(std::string("No window can be shown: no display answered, only the '") + driver +
+                   "' video driver is left; run with --headless");
+        return false;
+    }
     gameWidth_ = engine::Screen::width();
     gameHeight_ = engine::Screen::height();
     window_ =

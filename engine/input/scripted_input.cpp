@@ -1,6 +1,8 @@
 #include "engine/input/scripted_input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +32,7 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName
             return fail("expected a time in seconds");
         }
         if (t < 0) return fail("times cannot be negative");
+        if (!std::isfinite(t)) return fail("the time is not a number of seconds");
         if (!(in >> verb)) return fail("expected press, move, release, tap or drag");
         if (verb == "pause" || verb == "resume" || verb == "low-memory") {
             const Kind kind = verb == "pause"    ? Kind::Pause
@@ -41,7 +44,8 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName
             continue;
         }
         float x, y;
-        if (!(in >> x >> y)) return fail("expected x and y after '" + verb + "'");
+        if (!(in >> x >> y) || !std::isfinite(x) || !std::isfinite(y))
+            return fail("expected x and y after '" + verb + "'");
         if (verb == "press") {
             events.push_back({t, {PointerEventType::Press, {x, y}}});
         } else if (verb == "move") {
@@ -54,8 +58,11 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName
         } else if (verb == "drag") {
             float x2, y2;
             double duration;
-            if (!(in >> x2 >> y2 >> duration) || duration <= 0)
+            if (!(in >> x2 >> y2 >> duration) || !(duration > 0) || !std::isfinite(x2) ||
+                !std::isfinite(y2))
                 return fail("expected drag x1 y1 x2 y2 seconds");
+            if (duration > kLongestDrag)
+                return fail("a drag longer than " + std::to_string(int(kLongestDrag)) + " s");
             events.push_back({t, {PointerEventType::Press, {x, y}}});
             int steps = std::max(1, static_cast<int>(duration * 60));
             for (int i = 1; i <= steps; ++i) {
@@ -69,6 +76,8 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName
         }
         std::string extra;
         if (in >> extra) return fail("unexpected '" + extra + "' at the end of the line");
+        if (events.size() > kMostEvents)
+            return fail("more than " + std::to_string(kMostEvents) + " events");
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const Timed& a, const Timed& b) { return a.time < b.time; });
@@ -78,14 +87,25 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& sourceName
 }
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": not a file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    // Read at most one byte past the limit: a file that grows while read is no script either.
+    std::string text(kLargestFile + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kLargestFile) {
+        error = path + ": larger than " + std::to_string(kLargestFile >> 20) + " MB";
+        return false;
+    }
+    return Parse(text, path, error);
 }
 
 void ScriptedInput::Feed(InputSystem& input, double now) {

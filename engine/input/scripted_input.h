@@ -21,6 +21,11 @@ namespace engine {
 //   6.00 low-memory                         (the system runs short of memory)
 class ScriptedInput {
   public:
+    // Limits that keep a damaged or hostile script from filling memory.
+    static constexpr double kLongestDrag = 600;  // seconds
+    static constexpr size_t kMostEvents = 1'000'000;
+    static constexpr size_t kLargestFile = 16u << 20;
+
     enum class Kind { Pointer, Pause, Resume, LowMemory };
     struct Timed {
         double time;

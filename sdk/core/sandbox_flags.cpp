@@ -15,7 +15,7 @@ bool SandboxFlags::IsFill(std::string_view fill) {
 std::optional<double> SandboxFlags::ParseRate(std::string_view fill) {
     double rate = -1;
     const auto [end, error] = std::from_chars(fill.data(), fill.data() + fill.size(), rate);
-    if (error != std::errc() || end != fill.data() + fill.size() || rate < 0 || rate > 1)
+    if (error != std::errc() || end != fill.data() + fill.size() || !(rate >= 0 && rate <= 1))
         return std::nullopt;
     return rate;
 }

@@ -1,6 +1,10 @@
 #include "app/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 std::optional<app::Options> Parse(std::vector<std::string> args, std::string& error) {
@@ -65,6 +69,16 @@ TEST(Options, RefusesBadValues) {
         {{"--ad-fill", "1.5"}, "'1.5' is not always, never or a rate"},
         {{"--ad-fill", "sometimes"}, "'sometimes' is not always"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--seconds", "nan"}, "not a number"},
+        {{"--seconds", "inf"}, "not a number"},
+        {{"--ad-fill", "nan"}, "'nan' is not always"},
+        {{"--screenshot-every", "nan"}, "not a positive number"},
+        {{"--screenshot-every", "1e-9"}, "less than 0.01 s"},
+        {{"--screenshot-at", "1,nan"}, "'nan' is not a time"},
+        {{"--stop-after-stages", "4294967296"}, "is more than 2147483647"},
+        {{"--stop-at-level", "99999999999999999999"}, "not a whole number"},
+        {{"--scene", "99999999999999999999"}, "is no build index"},
+        {{"--device", "huge"}, "'huge' is not phone, tablet or WxH"},
     };
     for (const auto& [args, expected] : cases) {
         std::string error;
@@ -81,4 +95,44 @@ TEST(Options, DrawingEveryHeadlessFrameIsAsked) {
     o = Parse({"--headless", "--draw-every-frame"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->drawEveryFrame);
+}
+
+// What the options name must be what they say: a readable file of sensible size for --input,
+// a folder for --assets and --data-dir.
+TEST(Options, FilesAndFoldersAreCheckedBeforeTheRun) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tidyvale-options-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.txt") << "0.5 tap 10 10\n";
+    std::ofstream(dir / "file") << "x";
+    struct Case {
+        app::Options options;
+        const char* said;  // empty: accepted
+    };
+    auto with = [](auto set) {
+        app::Options o;
+        set(o);
+        return o;
+    };
+    const Case cases[] = {
+        {with([&](app::Options& o) { o.inputFile = (dir / "script.txt").string(); }), ""},
+        {with([&](app::Options& o) { o.inputFile = dir.string(); }), "is not a file"},
+        {with([&](app::Options& o) { o.inputFile = "/dev/zero"; }), "is not a file"},
+        {with([&](app::Options& o) { o.inputFile = (dir / "missing").string(); }), "is not a file"},
+        {with([&](app::Options& o) { o.assetsDir = (dir / "missing").string(); }),
+         "is not a folder"},
+        {with([&](app::Options& o) { o.assetsDir = dir.string(); }), ""},
+        {with([&](app::Options& o) { o.dataDir = (dir / "file").string(); }), "is not a folder"},
+        {with([&](app::Options& o) { o.dataDir = (dir / "new").string(); }), ""},
+    };
+    for (const auto& c : cases) {
+        auto problem = app::CheckFiles(c.options);
+        if (*c.said == '\0')
+            EXPECT_FALSE(problem) << *problem;
+        else
+            EXPECT_TRUE(problem && problem->find(c.said) != std::string::npos)
+                << (problem ? *problem : "accepted") << ", expected " << c.said;
+    }
+    fs::remove_all(dir);
 }

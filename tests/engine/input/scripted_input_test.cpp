@@ -51,6 +51,10 @@ TEST(ScriptedInput, BadLinesAreNamed) {
         {"-1 tap 1 2", "f:1: times cannot be negative"},
         {"1 tap 1 2 3", "f:1: unexpected '3'"},
         {"1 pause 5", "f:1: unexpected '5' after 'pause'"},
+        // Nothing a line says may fill memory or overflow a step count.
+        {"1 drag 1 2 3 4 1e7", "f:1: a drag longer than 600 s"},
+        {"1 drag 1 2 3 4 nan", "f:1: expected drag x1 y1 x2 y2 seconds"},
+        {"1e999 tap 1 2", "f:1: expected a time in seconds"},
     };
     for (const auto& [text, expected] : cases) {
         ScriptedInput script;
@@ -58,6 +62,17 @@ TEST(ScriptedInput, BadLinesAreNamed) {
         EXPECT_FALSE(script.Parse(text, "f", error));
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+}
+
+TEST(ScriptedInput, AScriptOfTooManyEventsOrNoFileIsRefused) {
+    ScriptedInput script;
+    std::string error;
+    std::string text;
+    for (int i = 0; i < 1800; ++i) text += "1 drag 1 2 3 4 10\n";  // 601 events each
+    EXPECT_FALSE(script.Parse(text, "f", error));
+    EXPECT_NE(error.find("more than 1000000 events"), std::string::npos) << error;
+    EXPECT_FALSE(script.LoadFile("/dev/zero", error));
+    EXPECT_NE(error.find("/dev/zero: not a file"), std::string::npos) << error;
 }
 
 // What the phone does to the app comes in the same script: a pause and a resume reach every
