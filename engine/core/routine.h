@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -62,7 +63,10 @@ class Routine {
 };
 
 // Awaitables.
+// Constructors rather than bare aggregates, so WaitForSeconds(t) also builds with compilers
+// that lack C++20's parenthesised aggregate initialisation (clang before 16, as on Android).
 struct WaitForSeconds {
+    explicit WaitForSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -70,6 +74,7 @@ struct WaitForSeconds {
 };
 
 struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -88,6 +93,7 @@ struct NextFrame {
 //     WaitUntil loaded{[request] { return request->isDone; }};
 //     co_await loaded;
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
     void await_suspend(Routine::Handle h);
@@ -95,6 +101,7 @@ struct WaitUntil {
 };
 
 struct WaitWhile {
+    explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const { return !condition(); }
     void await_suspend(Routine::Handle h);
