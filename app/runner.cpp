@@ -32,6 +32,9 @@ using engine::Log;
 
 namespace {
 
+constexpr long long kRetryUnsavedFrames = 180;
+constexpr size_t kLongestStoreFileName = 512;
+
 fs::path DefaultDataDir() {
     if (char* path = SDL_GetPrefPath("Quillmoth", "Tidyvale")) {
         fs::path p = path;
@@ -64,6 +67,16 @@ bool Runner::PrepareDataDir() {
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
         Log::Error("Cannot use the data folder " + dir.string() + ": " + ec.message());
+        return false;
+    }
+    // SQLite takes file names up to 512 bytes; its journal files add a suffix to ours.
+    const size_t longest = (dir / "analytics.db-journal").string().size();
+    if (longest >= kLongestStoreFileName) {
+        Log::Error("The data folder " + dir.string() + " is too long a path (" +
+                   std::to_string(longest) + " characters with its file names; at most " +
+                   std::to_string(kLongestStoreFileName - 1) +
+                   " work); choose a shorter --data-dir");
+        if (!options_.dataDir.empty()) setupExit_ = kExitBadCommandLine;
         return false;
     }
     engine::Application::SetPersistentDataPath(dir);
@@ -210,6 +223,10 @@ void Runner::Frame() {
         frameStats_->Record(world_->clock().frameCount, micros(botStart - tickStart),
                             micros(botEnd - botStart), micros(SteadyClock::now() - frameStart),
                             RunningStageName(*world_));
+    // Writes a full disk refused are tried again every couple of seconds, not only at the
+    // next write: the player's progress is on disk soon after space comes back.
+    if (prefs_ && prefs_->HasUnsaved() && world_->clock().frameCount % kRetryUnsavedFrames == 0)
+        prefs_->RetryUnsaved();
 }
 
 bool Runner::ShouldStop() const {

@@ -75,30 +75,27 @@ constexpr const char* kRemoveAll = "DELETE FROM prefs";
 // How long a write waits for another process holding the file (a second copy of the game).
 constexpr int kBusyTimeoutMs = 2000;
 
-// Why a file could not be opened, and whether the file itself is to blame. Only a file that
-// is unusable in itself is moved aside; a full disk or a lock held by someone else leaves it
+// Why a file could not be opened, and whether the file itself is damaged. Only a damaged
+// file (or another program's) is moved aside; one that cannot be written or reached (a full
+// disk, a read-only file or folder, missing permissions, a lock held by someone else) is left
 // alone, since the player's progress in it is fine.
 struct OpenFailure {
-    bool fileIsUnusable;
+    bool fileIsDamaged;
     std::string reason;
 };
 
 struct OpenResult {
     std::unique_ptr<Connection> connection;
     std::optional<OpenFailure> failure;
-    std::string warning;  // set when the store works but not as well as it should
+    bool readOnly = false;  // opened, but it takes no writes
+    std::string warning;    // set when the store works but not as well as it should
 };
 
-bool IsFileFault(int code) {
+bool IsDamage(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        case SQLITE_READONLY:
         case SQLITE_FORMAT:
-        case SQLITE_MISMATCH:
             return true;
         default:
             return false;
@@ -107,7 +104,7 @@ bool IsFileFault(int code) {
 
 OpenFailure SqliteFailure(sqlite3* db, int code) {
     std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return {IsFileFault(code), std::move(reason)};
+    return {IsDamage(code), std::move(reason)};
 }
 
 // Resets a statement and drops its bindings when a query is done with it, whatever happened.
@@ -210,13 +207,29 @@ std::optional<OpenFailure> Exec(sqlite3* db, const char* sql) {
     return std::nullopt;
 }
 
+enum class OpenMode {
+    Write,     // read and write, creating the file
+    Read,      // read only
+    Snapshot,  // read only the main file, as it is (when not even the journal can be read)
+    Memory,
+};
+
 // Opens `name` (a file path, or ":memory:") and makes it ready for use. The checks only read
 // until the file is known to be ours, so a foreign database is not changed before it is moved.
-OpenResult TryOpen(const std::string& name, bool inMemory) {
+OpenResult TryOpen(const std::string& name, OpenMode mode) {
     OpenResult result;
     auto connection = std::make_unique<Connection>();
-    int rc = sqlite3_open_v2(name.c_str(), &connection->db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool inMemory = mode == OpenMode::Memory;
+    std::string target = name;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (mode == OpenMode::Read) flags = SQLITE_OPEN_READONLY;
+    if (mode == OpenMode::Snapshot) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        char* uri = sqlite3_mprintf("file:%q?immutable=1", name.c_str());
+        target = uri ? uri : name;
+        sqlite3_free(uri);
+    }
+    int rc = sqlite3_open_v2(target.c_str(), &connection->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         result.failure = SqliteFailure(connection->db, rc);
         return result;
@@ -235,8 +248,17 @@ OpenResult TryOpen(const std::string& name, bool inMemory) {
     if (auto failure = CheckIntegrity(db)) return fail(failure);
     bool needsTable = false;
     if (auto failure = CheckSchema(db, needsTable)) return fail(failure);
-    if (sqlite3_db_readonly(db, "main") == 1)
-        return fail(OpenFailure{true, "the file cannot be written"});
+    result.readOnly = sqlite3_db_readonly(db, "main") == 1;
+    if (result.readOnly) {
+        // Read what there is; a new, empty file has no table to read from.
+        if (!needsTable)
+            for (auto [sql, statement] :
+                 {std::pair{kGet, &connection->get}, std::pair{kHas, &connection->has}})
+                if (auto failure = Prepare(db, sql, *statement)) return fail(failure);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        result.connection = std::move(connection);
+        return result;
+    }
 
     if (!inMemory) {
         // WAL makes each write one append; with synchronous=NORMAL a commit is safe from a
@@ -267,8 +289,25 @@ OpenResult TryOpen(const std::string& name, bool inMemory) {
     return result;
 }
 
+// Writes one row (nullopt deletes the key); false when SQLite refuses.
+bool WriteRow(Connection& connection, std::string_view key, int type,
+              const std::variant<int, double, std::string>* value) {
+    if (!value) {
+        StatementUse use(connection.remove.get());
+        return use.BindText(1, key) && use.Step() == SQLITE_DONE;
+    }
+    StatementUse use(connection.set.get());
+    bool ok = use.BindText(1, key) && use.BindInt(2, type);
+    if (ok && std::holds_alternative<int>(*value)) ok = use.BindInt(3, std::get<int>(*value));
+    if (ok && std::holds_alternative<double>(*value))
+        ok = use.BindDouble(3, std::get<double>(*value));
+    if (ok && std::holds_alternative<std::string>(*value))
+        ok = use.BindText(3, std::get<std::string>(*value));
+    return ok && use.Step() == SQLITE_DONE;
+}
+
 std::unique_ptr<Connection> OpenMemoryConnection() {
-    OpenResult result = TryOpen(":memory:", true);
+    OpenResult result = TryOpen(":memory:", OpenMode::Memory);
     if (result.failure) {
         // Only a machine out of memory gets here; the store then keeps nothing and says so.
         Log::Error("Could not create an in-memory preferences store: " + result.failure->reason);
@@ -279,58 +318,129 @@ std::unique_ptr<Connection> OpenMemoryConnection() {
 
 }  // namespace
 
-PrefsStore::PrefsStore(std::unique_ptr<Connection> connection, fs::path file)
+PrefsStore::PrefsStore(std::unique_ptr<Connection> connection, fs::path file, bool writable)
     : connection_(std::move(connection)),
       file_(std::move(file)),
-      where_(file_.empty() ? "memory" : file_.string()) {}
+      where_(file_.empty() ? "memory" : file_.string()),
+      writable_(writable) {}
 
 PrefsStore::~PrefsStore() = default;
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
-    return std::unique_ptr<PrefsStore>(new PrefsStore(OpenMemoryConnection(), {}));
+    return std::unique_ptr<PrefsStore>(new PrefsStore(OpenMemoryConnection(), {}, true));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
     const std::string name = file.string();
-    auto inMemory = [&](const std::string& why) {
-        Log::Error(why + "; preferences are kept in memory for this run and will not be saved");
-        return OpenInMemory();
-    };
-    auto opened = [&](OpenResult& result) {
+    auto make = [&](OpenResult& result) {
         if (!result.warning.empty())
             Log::Warning("Preferences file " + name + ": " + result.warning);
-        return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(result.connection), file));
+        const bool writable = result.connection && !result.readOnly;
+        return std::unique_ptr<PrefsStore>(
+            new PrefsStore(std::move(result.connection), file, writable));
+    };
+    // The file is fine but cannot be written: play on what it holds, keep what is written in
+    // memory, and save it once the file takes writes again.
+    auto readOnly = [&](const std::string& why) {
+        OpenResult read = TryOpen(name, OpenMode::Read);
+        if (read.failure) read = TryOpen(name, OpenMode::Snapshot);
+        const bool readable = !read.failure;
+        if (!readable) read = OpenResult{};
+        auto store = make(read);
+        store->writable_ = false;
+        store->SayCannotWrite(why + (readable ? "" : "; it cannot be read either"));
+        return store;
     };
 
-    if (file.empty()) return inMemory("No preferences file given");
+    if (file.empty()) return OpenInMemory();
     std::error_code ec;
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
-        if (ec)
-            return inMemory("Could not create the folder " + file.parent_path().string() +
-                            " for preferences file " + name + ": " + ec.message());
+        if (ec) return readOnly("the folder cannot be made (" + ec.message() + ")");
     }
 
-    OpenResult first = TryOpen(name, false);
-    if (!first.failure) return opened(first);
+    OpenResult first = TryOpen(name, OpenMode::Write);
+    if (!first.failure && !first.readOnly) return make(first);
+    if (!first.failure) {
+        first.connection.reset();
+        return readOnly("the file is read-only");
+    }
     first.connection.reset();  // the file must be closed before it can be moved
     const std::string reason = first.failure->reason;
-    if (!first.failure->fileIsUnusable || !PathExists(file))
-        return inMemory("Could not open preferences file " + name + " (" + reason +
-                        "); the file was left as it is");
+    if (!first.failure->fileIsDamaged || !PathExists(file)) return readOnly(reason);
 
     std::string moveError;
     std::optional<fs::path> movedTo = MoveFileAside(file, moveError);
     if (!movedTo)
-        return inMemory("Preferences file " + name + " is unusable (" + reason +
-                        ") and could not be moved aside (" + moveError + ")");
+        return readOnly("it is damaged (" + reason + ") and cannot be moved aside (" + moveError +
+                        ")");
     Log::Error("Preferences file " + name + " is unusable (" + reason + "); moved it to " +
                movedTo->string() + " and started with empty preferences");
 
-    OpenResult second = TryOpen(name, false);
-    if (!second.failure) return opened(second);
-    return inMemory("Could not create a new preferences file " + name + " (" +
-                    second.failure->reason + ")");
+    OpenResult second = TryOpen(name, OpenMode::Write);
+    if (!second.failure && !second.readOnly) return make(second);
+    return readOnly("a new file cannot be made (" +
+                    (second.failure ? second.failure->reason : std::string("read-only")) + ")");
+}
+
+void PrefsStore::SayCannotWrite(const std::string& why) {
+    if (saidCannotWrite_) return;
+    saidCannotWrite_ = true;
+    Log::Error("Preferences file " + where_ + " cannot be written (" + why +
+               "); the game goes on with what it holds, and what it writes is kept in memory "
+               "and saved as soon as the file takes it");
+}
+
+const std::optional<PrefsStore::Unsaved>* PrefsStore::FindUnsaved(std::string_view key) const {
+    auto it = unsaved_.find(key);
+    return it == unsaved_.end() ? nullptr : &it->second;
+}
+
+void PrefsStore::Keep(std::string_view key, std::optional<Unsaved> value, const std::string& why) {
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
+    SayCannotWrite(why);
+}
+
+bool PrefsStore::Reopen(bool evenIfJustTried) {
+    if (file_.empty()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextReopen_ && !evenIfJustTried) return false;
+    nextReopen_ = now + std::chrono::seconds(1);
+    std::error_code ec;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    OpenResult result = TryOpen(file_.string(), OpenMode::Write);
+    if (result.failure || result.readOnly) return false;
+    connection_ = std::move(result.connection);
+    writable_ = true;
+    return true;
+}
+
+bool PrefsStore::SaveUnsaved(bool lastChance) {
+    if (!HasUnsaved()) return true;
+    if (!writable_ && !Reopen(lastChance)) return false;
+    sqlite3* db = connection_->db;
+    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && unsavedDeleteAll_) {
+        StatementUse use(connection_->removeAll.get());
+        ok = use.Step() == SQLITE_DONE;
+    }
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it)
+        ok = WriteRow(*connection_, it->first, it->second ? it->second->type : 0,
+                      it->second ? &it->second->value : nullptr);
+    if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
+    if (saidCannotWrite_) Log::Info("Preferences file " + where_ + ": every write is saved again");
+    saidCannotWrite_ = false;
+    return true;
+}
+
+bool PrefsStore::RetryUnsaved() {
+    return SaveUnsaved();
 }
 
 namespace {
@@ -339,7 +449,7 @@ namespace {
 template <typename Value, typename Extract>
 Value ReadValue(Connection* connection, const std::string& where, std::string_view key,
                 ValueType wanted, Value defaultValue, Extract extract) {
-    if (!connection) return defaultValue;
+    if (!connection || !connection->get) return defaultValue;
     StatementUse use(connection->get.get());
     if (!use.BindText(1, key)) return defaultValue;
     const int rc = use.Step();
@@ -359,9 +469,22 @@ Value ReadValue(Connection* connection, const std::string& where, std::string_vi
     return *value;
 }
 
+// What an unsaved write says about a key: its value (or the default, when it was deleted or
+// written as another type), or nothing when the file has the answer.
+template <typename Stored, typename Value, typename Kept>
+std::optional<Value> FromKept(const Kept* kept, bool allDeleted, ValueType type,
+                              Value defaultValue) {
+    if (!kept) return allDeleted ? std::optional<Value>(defaultValue) : std::nullopt;
+    if (!*kept || (*kept)->type != static_cast<int>(type)) return defaultValue;
+    return static_cast<Value>(std::get<Stored>((*kept)->value));
+}
+
 }  // namespace
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    if (auto kept =
+            FromKept<int>(FindUnsaved(key), unsavedDeleteAll_, ValueType::Int, defaultValue))
+        return *kept;
     return ReadValue(
         connection_.get(), where_, key, ValueType::Int, defaultValue,
         [](sqlite3_stmt* row) -> std::optional<int> {
@@ -374,6 +497,9 @@ int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    if (auto kept =
+            FromKept<double>(FindUnsaved(key), unsavedDeleteAll_, ValueType::Float, defaultValue))
+        return *kept;
     return ReadValue(connection_.get(), where_, key, ValueType::Float, defaultValue,
                      [](sqlite3_stmt* row) -> std::optional<float> {
                          switch (sqlite3_column_type(row, 1)) {
@@ -389,6 +515,9 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (auto kept = FromKept<std::string>(FindUnsaved(key), unsavedDeleteAll_, ValueType::String,
+                                          std::string(defaultValue)))
+        return *kept;
     return ReadValue(connection_.get(), where_, key, ValueType::String, std::string(defaultValue),
                      [](sqlite3_stmt* row) -> std::optional<std::string> {
                          if (sqlite3_column_type(row, 1) != SQLITE_TEXT) return std::nullopt;
@@ -399,46 +528,35 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
                      });
 }
 
-namespace {
-
-void LogWriteError(Connection* connection, const std::string& where, std::string_view what,
-                   std::string_view key) {
-    std::string message = "Could not " + std::string(what) + " preference \"" + std::string(key) +
-                          "\" in " + where + ": ";
-    message += connection ? sqlite3_errmsg(connection->db) : "the store could not be created";
-    Log::Error(message);
+void PrefsStore::Write(std::string_view key, std::optional<Unsaved> value) {
+    // Writes keep their order: while older ones wait, a new one waits behind them.
+    if (HasUnsaved() || !writable_) {
+        unsaved_.insert_or_assign(std::string(key), std::move(value));
+        if (!SaveUnsaved())
+            SayCannotWrite(writable_ ? sqlite3_errmsg(connection_->db)
+                                     : "it is not open for writing");
+        return;
+    }
+    if (WriteRow(*connection_, key, value ? value->type : 0, value ? &value->value : nullptr))
+        return;
+    Keep(key, std::move(value), sqlite3_errmsg(connection_->db));
 }
-
-// Upserts `key` with its type; `bindValue` binds parameter 3.
-template <typename BindValue>
-void WriteValue(Connection* connection, const std::string& where, std::string_view key,
-                ValueType type, BindValue bindValue) {
-    if (!connection) return LogWriteError(connection, where, "save", key);
-    StatementUse use(connection->set.get());
-    if (!use.BindText(1, key) || !use.BindInt(2, static_cast<int>(type)) || !bindValue(use) ||
-        use.Step() != SQLITE_DONE)
-        LogWriteError(connection, where, "save", key);
-}
-
-}  // namespace
 
 void PrefsStore::SetInt(std::string_view key, int value) {
-    WriteValue(connection_.get(), where_, key, ValueType::Int,
-               [value](StatementUse& use) { return use.BindInt(3, value); });
+    Write(key, Unsaved{static_cast<int>(ValueType::Int), value});
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
-    WriteValue(connection_.get(), where_, key, ValueType::Float,
-               [value](StatementUse& use) { return use.BindDouble(3, value); });
+    Write(key, Unsaved{static_cast<int>(ValueType::Float), static_cast<double>(value)});
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    WriteValue(connection_.get(), where_, key, ValueType::String,
-               [value](StatementUse& use) { return use.BindText(3, value); });
+    Write(key, Unsaved{static_cast<int>(ValueType::String), std::string(value)});
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
-    if (!connection_) return false;
+    if (const auto* kept = FindUnsaved(key)) return kept->has_value();
+    if (unsavedDeleteAll_ || !connection_ || !connection_->has) return false;
     StatementUse use(connection_->has.get());
     if (!use.BindText(1, key)) return false;
     const int rc = use.Step();
@@ -450,22 +568,28 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    if (!connection_) return;
-    StatementUse use(connection_->remove.get());
-    if (!use.BindText(1, key) || use.Step() != SQLITE_DONE)
-        LogWriteError(connection_.get(), where_, "delete", key);
+    Write(key, std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {
-    if (!connection_) return;
-    StatementUse use(connection_->removeAll.get());
-    if (use.Step() != SQLITE_DONE)
-        Log::Error("Could not delete all preferences in " + where_ + ": " +
-                   sqlite3_errmsg(connection_->db));
+    if (!HasUnsaved() && writable_) {
+        StatementUse use(connection_->removeAll.get());
+        if (use.Step() == SQLITE_DONE) return;
+    }
+    unsaved_.clear();
+    unsavedDeleteAll_ = true;
+    if (!SaveUnsaved())
+        SayCannotWrite(writable_ ? sqlite3_errmsg(connection_->db) : "it is not open for writing");
 }
 
 void PrefsStore::Flush() {
-    if (!connection_ || IsInMemory()) return;
+    if (IsInMemory()) return;
+    if (!SaveUnsaved(/*lastChance=*/true)) {
+        Log::Error("Preferences file " + where_ + " still cannot be written; " +
+                   std::to_string(unsaved_.size()) + " changes of this run are not saved");
+        return;
+    }
+    if (!connection_) return;
     // A full checkpoint waits for other connections, copies every committed write into the
     // main file and syncs it. Without a journal (rollback mode) it does nothing, as every
     // commit was already synced.

@@ -55,11 +55,19 @@ void Level::SwitchStage() {
         0.25f);
 }
 
+void Level::OnStageFinished() {
+    // Stored the moment the last task is done, not after the ending, the wait and the fade: a
+    // run killed in between resumes at the next stage. Once per stage.
+    if (progressStoredFor_ == stageID) return;
+    progressStoredFor_ = stageID;
+    PlayerPrefsManager::SetLevelStage(stageID + 1);
+}
+
 void Level::OnCovered(engine::Ref<Stage> finished) {
     // The screen is white: the finished stage can go now without a frame showing the gap.
     if (Stage* stage = finished.Get()) world().Destroy(&stage->gameObject());
     _currentStage = nullptr;
-    PlayerPrefsManager::SetLevelStage(PlayerPrefsManager::LevelStage() + 1);
+    OnStageFinished();
     StartRoutine(LoadStageAsync());
     StartRoutine(RevealWhenLoaded());
 }

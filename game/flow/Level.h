@@ -27,6 +27,8 @@ class Level : public engine::Component {
 
     void StartLevel(LevelController* controller);
     void LoadNextStage(float waitTime);
+    // The running stage has done its last task: the next stage index is stored now.
+    void OnStageFinished();
     engine::Routine LoadStageAsync();
 
     // A stage switch is waiting, fading or loading.
@@ -38,5 +40,6 @@ class Level : public engine::Component {
     engine::Routine RevealWhenLoaded();
 
     bool switching_ = false;
+    int progressStoredFor_ = -1;  // the stage whose finish is stored
     bool loading_ = false;
 };

@@ -71,6 +71,7 @@ void Stage::LoadNextTask() {
         return;
     }
     tasksDone_ = true;
+    if (_currentLevel) _currentLevel->OnStageFinished();
     if (StageEnd* ending = Ending()) {
         ending->Play(*this);
         return;

@@ -45,6 +45,57 @@ void Bind(sqlite3_stmt* statement, int index, std::string_view text) {
                       SQLITE_TRANSIENT);
 }
 
+// The first column of every row of `sql`; false (with `error` and `code`) when it fails.
+bool QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows, std::string& error,
+                int* code) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(Text(statement, 0));
+    sqlite3_finalize(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db);
+    if (code) *code = rc;
+    return false;
+}
+
+// Checks, before anything is written, that the file is an intact journal of ours or a new,
+// empty database. A damaged file gives SQLITE_CORRUPT and another program's database
+// SQLITE_NOTADB in `code`, so both are moved aside; this game never adds its table to them.
+bool CheckJournal(sqlite3* db, std::string& error, int* code) {
+    std::vector<std::string> rows;
+    if (!QueryTexts(db, "PRAGMA quick_check", rows, error, code)) return false;
+    if (rows.size() != 1 || rows[0] != "ok") {
+        error = "integrity check failed" + (rows.empty() ? std::string() : ": " + rows[0]);
+        if (code) *code = SQLITE_CORRUPT;
+        return false;
+    }
+    rows.clear();
+    if (!QueryTexts(db,
+                    "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                    "'sqlite_%'",
+                    rows, error, code))
+        return false;
+    if (rows.empty()) return true;
+    if (rows.size() > 1 || rows[0] != "events") {
+        error = "another program's database (it holds \"" +
+                (rows[0] == "events" ? rows[1] : rows[0]) + "\")";
+        if (code) *code = SQLITE_NOTADB;
+        return false;
+    }
+    rows.clear();
+    if (!QueryTexts(db, "SELECT name FROM pragma_table_info('events') ORDER BY cid", rows, error,
+                    code))
+        return false;
+    const std::vector<std::string> expected = {"id", "service", "name", "parameters", "time_ms"};
+    if (rows != expected) {
+        error = "its events table has an unexpected layout";
+        if (code) *code = SQLITE_NOTADB;
+        return false;
+    }
+    return true;
+}
+
 // Opens and sets up a database; null (with `error`, and SQLite's code in `code`) when that
 // fails.
 sqlite3* OpenDatabase(const std::string& name, bool inMemory, std::string& error,
@@ -58,6 +109,16 @@ sqlite3* OpenDatabase(const std::string& name, bool inMemory, std::string& error
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!inMemory && !CheckJournal(db, error, code)) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    if (!inMemory && sqlite3_db_readonly(db, "main") == 1) {
+        error = "the file is read-only";
+        if (code) *code = SQLITE_READONLY;
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
     if (!inMemory) {
         // WAL: appends never wait for readers, and a commit is one write to the journal file.
         if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
@@ -153,10 +214,16 @@ bool Journal::Append(std::string_view service, std::string_view name, std::strin
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
     if (rc != SQLITE_DONE) {
-        engine::Log::Error(where_ + ": analytics event \"" + std::string(name) +
-                           "\" not recorded: " + sqlite3_errmsg(db_));
+        // Once, not for every event: a full disk would otherwise fill the log instead.
+        if (!saidWriteFailure_)
+            engine::Log::Error(where_ + ": analytics event \"" + std::string(name) +
+                               "\" not recorded (" + sqlite3_errmsg(db_) +
+                               "); later events that cannot be recorded are not logged");
+        saidWriteFailure_ = true;
         return false;
     }
+    if (saidWriteFailure_) engine::Log::Info(where_ + ": analytics events are recorded again");
+    saidWriteFailure_ = false;
     return true;
 }
 

@@ -35,8 +35,10 @@ struct JournalEntry {
 // any moment keeps every event reported before. Appends may come from any thread at once.
 class Journal {
   public:
-    // Opens (or creates) the journal in `file`, creating its folders. When the file cannot be
-    // used, a line naming it is logged and the journal lives in memory for this run.
+    // Opens (or creates) the journal in `file`, creating its folders. A damaged journal or
+    // another program's database is checked for before anything is written, moved aside and
+    // replaced by a new journal. When the file cannot be used (read-only, a full disk), a line
+    // naming it is logged and the journal lives in memory for this run.
     static std::shared_ptr<Journal> Open(const std::filesystem::path& file);
     // <data folder>/analytics.db
     static std::shared_ptr<Journal> OpenInDataFolder();
@@ -46,8 +48,8 @@ class Journal {
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    // Records one event; `parameters` is JSON text. False, with a log line, when it could not
-    // be written.
+    // Records one event; `parameters` is JSON text. False when it could not be written; the
+    // first such failure is logged, the rest are not until writes work again.
     bool Append(std::string_view service, std::string_view name, std::string_view parameters);
 
     // Every event in the order appended, or only those of one service.
@@ -67,6 +69,7 @@ class Journal {
     sqlite3_stmt* readService_ = nullptr;
     std::filesystem::path file_;
     std::string where_;  // the file (or "memory") for log lines
+    bool saidWriteFailure_ = false;
 };
 
 inline constexpr std::string_view kJournalFileName = "analytics.db";

@@ -28,6 +28,8 @@ refused "a folder as input" --input "$work/folder"
 refused "a missing assets folder" --assets "$work/no-such-folder"
 refused "a drag of 1e7 seconds" --input "$work/long-drag.txt"
 refused "an unknown device" --device enormous
+long="$work/$(python3 -c "print('/'.join(['d' * 50] * 11))")"
+refused "a data folder too long a path for the stores" --data-dir "$long"
 
 for signal in TERM INT; do
   data="$work/signal-$signal"

@@ -1,11 +1,14 @@
 #include "engine/prefs/prefs_store.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 
 #include <climits>
 #include <cmath>
@@ -331,7 +334,9 @@ TEST_F(PrefsStoreFileTest, AnEmptyFileIsANewStoreNotADamagedOne) {
     EXPECT_FALSE(log.ContainsLevel(LogLevel::Error, "")) << log.Joined();
 }
 
-TEST_F(PrefsStoreFileTest, AFileLockedByAnotherProgramIsLeftAloneAndTheRunUsesMemory) {
+// A file held by another program is fine in itself: it is read as it is, not moved aside;
+// what this run writes is kept in memory and saved once the other program lets go.
+TEST_F(PrefsStoreFileTest, AFileLockedByAnotherProgramIsReadAndWrittenOnceItIsFree) {
     PrefsStore::Open(file_)->SetInt("progress", 5);
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(file_.string().c_str(), &holder), SQLITE_OK);
@@ -341,26 +346,35 @@ TEST_F(PrefsStoreFileTest, AFileLockedByAnotherProgramIsLeftAloneAndTheRunUsesMe
 
     LogCapture log;
     auto store = PrefsStore::Open(file_);
-    EXPECT_TRUE(store->IsInMemory());
+    EXPECT_FALSE(store->IsInMemory());
+    EXPECT_EQ(store->GetInt("progress"), 5);
     EXPECT_TRUE(log.ContainsLevel(LogLevel::Error, file_.string())) << log.Joined();
-    store->SetInt("progress", 6);  // works for this run
+    store->SetInt("progress", 6);
     EXPECT_EQ(store->GetInt("progress"), 6);
+    EXPECT_TRUE(store->HasUnsaved());
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line, not one per write:\n" << log.Joined();
 
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     EXPECT_TRUE(MovedAside().empty());
-    EXPECT_EQ(PrefsStore::Open(file_)->GetInt("progress"), 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // reopens are a second apart
+    EXPECT_TRUE(store->RetryUnsaved());
+    EXPECT_TRUE(log.Contains("every write is saved again")) << log.Joined();
+    EXPECT_EQ(PrefsStore::Open(file_)->GetInt("progress"), 6);
 }
 
-TEST_F(PrefsStoreFileTest, WhenNoFolderCanBeMadeTheStoreLivesInMemory) {
+TEST_F(PrefsStoreFileTest, WhenNoFolderCanBeMadeWritesAreKeptInMemory) {
     WriteBytes(dir_ / "blocker", "a file where a folder should be");
     const fs::path file = dir_ / "blocker" / "prefs.db";
     LogCapture log;
     auto store = PrefsStore::Open(file);
-    EXPECT_TRUE(store->IsInMemory());
     EXPECT_TRUE(log.ContainsLevel(LogLevel::Error, file.string())) << log.Joined();
     store->SetString("still", "works");
     EXPECT_EQ(store->GetString("still"), "works");
+    EXPECT_TRUE(store->HasKey("still"));
+    store->DeleteKey("still");
+    EXPECT_FALSE(store->HasKey("still"));
+    EXPECT_TRUE(store->HasUnsaved());
 }
 
 TEST_F(PrefsStoreFileTest, OpenCreatesMissingFolders) {

@@ -160,6 +160,9 @@ TEST_F(PlayLoopTest, TasksRunInOrderSharedGroupsStayAndOnlyFollowedTasksComplete
     stage->LoadNextTask();
     EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 8);
     EXPECT_EQ(gaEvents_.size(), 2u);
+    // The stage is finished: the next one is stored now, so a kill during the wait and the
+    // fade does not replay it.
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
 
     // One second later the stage goes behind the fade; the next one loads.
     const engine::ObjectId finished = stage->Id();
@@ -177,8 +180,13 @@ TEST_F(PlayLoopTest, AStageWithNoTasksEndsAtOnceAndTheNextLoadsASecondLater) {
     assets_.Write("stages/S1.json", StageJson({"A"}));
     StartGameplay();
     Run(0.2);
-    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 0);
+    // Finished, so stored at once, while the finished stage still shows until the fade.
+    EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
+    ASSERT_NE(CurrentStage(), nullptr);
+    EXPECT_EQ(CurrentStage()->taskId, 0);
+    const engine::ObjectId finished = CurrentStage()->Id();
     Run(1.5);
+    EXPECT_NE(CurrentStage()->Id(), finished);
     EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
     ASSERT_NE(CurrentStage(), nullptr);
     EXPECT_EQ(CurrentStage()->taskId, 0);
