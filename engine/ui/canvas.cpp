@@ -48,6 +48,9 @@ Mat4 Canvas::canvasToScreenMatrix() const {
 }
 
 bool Canvas::isRootCanvas() const {
+    // An object is one canvas however many Canvas components it carries: only the first is
+    // walked, drawn and hit-tested, so a thousand of them cost what one does.
+    if (gameObject().GetComponent<Canvas>() != this) return false;
     for (const Transform* t = transform().parent(); t; t = t->parent())
         if (t->gameObject().GetComponent<Canvas>()) return false;
     return true;

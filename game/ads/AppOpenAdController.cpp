@@ -10,11 +10,13 @@ using engine::Log;
 
 void AppOpenAdController::Setup(sdk::AdMobSdk* sdk, std::shared_ptr<sdk::SdkClock> clock) {
     sdk_ = sdk;
-    clock_ = clock ? std::move(clock) : std::make_shared<sdk::SystemClock>();
+    // The wall clock: a phone asleep for five hours has an ad five hours old, which the
+    // system clock, stopped while it slept, would not see.
+    clock_ = clock ? std::move(clock) : std::make_shared<sdk::WallClock>();
 }
 
 int64_t AppOpenAdController::NowMs() const {
-    return clock_ ? clock_->NowMs() : sdk::SystemClock().NowMs();
+    return clock_ ? clock_->NowMs() : sdk::WallClock().NowMs();
 }
 
 void AppOpenAdController::LoadAd() {

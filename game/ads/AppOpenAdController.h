@@ -19,7 +19,8 @@ class AppOpenAdController : public engine::Component {
     std::shared_ptr<sdk::AdMobFullScreenAd> appOpenAd;
     int failTries = 0;
 
-    // The network and the wall clock that ages the loaded ad (null: the system clock).
+    // The network and the clock that ages the loaded ad (null: the wall clock, which runs on
+    // while the device sleeps).
     void Setup(sdk::AdMobSdk* sdk, std::shared_ptr<sdk::SdkClock> clock = nullptr);
 
     void LoadAd();

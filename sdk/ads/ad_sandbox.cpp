@@ -129,7 +129,8 @@ void AdSandbox::FinishLoad(int id, uint64_t generation, std::optional<AdError> f
             if (record->kind == AdKind::Banner) {
                 record->hasCreative = true;
                 record->impressed = false;
-                if (record->visible) BannerImpressionLocked(*record, events);
+                ++record->viewToken;  // the old creative's spell on screen ends
+                BannerOnScreenLocked(*record);
             }
         }
         if (record->kind == AdKind::Banner && record->autoRefresh) ScheduleRefreshLocked(*record);
@@ -137,13 +138,28 @@ void AdSandbox::FinishLoad(int id, uint64_t generation, std::optional<AdError> f
     DeliverAll(events);
 }
 
-void AdSandbox::BannerImpressionLocked(Record& record, std::vector<AdEvent>& events) {
-    if (record.impressed || !record.hasCreative) return;
-    record.impressed = true;
-    events.push_back(EventFor(AdEventType::Impression, record));
-    AdEvent paid = EventFor(AdEventType::RevenuePaid, record);
-    paid.revenue = settings_.RevenueOf(AdKind::Banner);
-    events.push_back(paid);
+void AdSandbox::BannerOnScreenLocked(Record& record) {
+    if (record.impressed || !record.hasCreative || !record.visible) return;
+    const uint64_t token = ++record.viewToken;
+    thread_.PostAfter(kBannerViewableMs,
+                      [this, id = record.id, token] { CountImpression(id, token); });
+}
+
+void AdSandbox::CountImpression(int id, uint64_t token) {
+    std::vector<AdEvent> events;
+    {
+        std::lock_guard lock(mutex_);
+        Record* record = Find(id);
+        if (!record || record->viewToken != token || record->impressed || !record->visible ||
+            !record->hasCreative)
+            return;  // hidden, replaced or gone before it was seen long enough
+        record->impressed = true;
+        events.push_back(EventFor(AdEventType::Impression, *record));
+        AdEvent paid = EventFor(AdEventType::RevenuePaid, *record);
+        paid.revenue = settings_.RevenueOf(AdKind::Banner);
+        events.push_back(paid);
+    }
+    DeliverAll(events);
 }
 
 void AdSandbox::ScheduleRefreshLocked(Record& record) {
@@ -156,8 +172,10 @@ void AdSandbox::Refresh(int id, uint64_t token) {
     std::lock_guard lock(mutex_);
     Record* record = Find(id);
     if (!record || record->refreshToken != token || !record->autoRefresh) return;
-    if (!record->visible) {
-        ScheduleRefreshLocked(*record);  // hidden banners wait for their next turn
+    // A hidden banner with a creative waits for its next turn; one whose load failed tries
+    // again, or it would never have anything to show.
+    if (!record->visible && record->hasCreative) {
+        ScheduleRefreshLocked(*record);
         return;
     }
     StartLoadLocked(*record);
@@ -218,15 +236,12 @@ void AdSandbox::Destroy(int id) {
 }
 
 void AdSandbox::SetBannerVisible(int id, bool visible) {
-    std::vector<AdEvent> events;
-    {
-        std::lock_guard lock(mutex_);
-        Record* record = Find(id);
-        if (!record || record->kind != AdKind::Banner) return;
-        record->visible = visible;
-        if (visible) BannerImpressionLocked(*record, events);
-    }
-    Send(std::move(events));
+    std::lock_guard lock(mutex_);
+    Record* record = Find(id);
+    if (!record || record->kind != AdKind::Banner || record->visible == visible) return;
+    record->visible = visible;
+    ++record->viewToken;  // hidden: the spell on screen ends; shown: a new one starts
+    BannerOnScreenLocked(*record);
 }
 
 void AdSandbox::SetBannerLayout(int id, AdPosition position, AdSize size) {

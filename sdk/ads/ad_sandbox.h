@@ -111,6 +111,9 @@ class AdSandbox final : public TestAdSurface {
     SdkClock& clock() { return thread_.clock(); }
     const std::string& network() const { return network_; }
 
+  public:
+    static constexpr int64_t kBannerViewableMs = 1000;
+
   private:
     struct Record {
         int id = 0;
@@ -122,6 +125,7 @@ class AdSandbox final : public TestAdSurface {
         bool visible = false;
         bool hasCreative = false;  // something to draw, kept while a refresh loads
         bool impressed = false;    // the current creative has been counted as seen
+        uint64_t viewToken = 0;    // the on-screen spell that may count it
         AdPosition position = AdPosition::Bottom;
         AdSize size;
         Rgba background;
@@ -143,7 +147,11 @@ class AdSandbox final : public TestAdSurface {
     void FinishLoad(int id, uint64_t generation, std::optional<AdError> failure);
     void ScheduleRefreshLocked(Record& record);
     void Refresh(int id, uint64_t token);
-    void BannerImpressionLocked(Record& record, std::vector<AdEvent>& events);
+    // A banner on screen with a creative not yet seen is counted once it has stayed on screen
+    // for kBannerViewableMs (as the networks count a viewable impression); one hidden or
+    // replaced before then is not. So a banner the game hides at once pays nothing.
+    void BannerOnScreenLocked(Record& record);
+    void CountImpression(int id, uint64_t token);  // on the network thread
     AdEvent EventFor(AdEventType type, const Record& record) const;
     // Sends events from the calling (main) thread: they travel through the network thread.
     void Send(std::vector<AdEvent> events);

@@ -10,6 +10,11 @@ int64_t SystemClock::NowMs() const {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+int64_t WallClock::NowMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 void ManualClock::Attach(ClockWorker* worker) {
     std::lock_guard lock(workersMutex_);
     workers_.push_back(worker);

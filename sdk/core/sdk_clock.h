@@ -59,6 +59,15 @@ class SystemClock final : public SdkClock {
     bool AdvancesByItself() const override { return true; }
 };
 
+// The calendar clock. Unlike the system clock it runs on while the device sleeps, so what ages
+// in hours (a loaded app-open ad) ages across a night too; the player may set it back, which
+// only makes things look younger.
+class WallClock final : public SdkClock {
+  public:
+    int64_t NowMs() const override;
+    bool AdvancesByItself() const override { return true; }
+};
+
 // A clock that moves only when told to, for tests and headless runs. Moving it runs every task
 // that has fallen due, on its own thread but one at a time, earliest first (posting order
 // among equals), including the tasks those tasks post for now, and returns when none is due.

@@ -176,6 +176,20 @@ TEST_F(UiEvents, TheTopmostCanvasAndTheLaterSiblingTakeThePointer) {
     EXPECT_EQ(hits[2].graphic->gameObject().name(), "Below");
 }
 
+// Extra Canvas components on the canvas's object add nothing: the tap is hit-tested once, by
+// the first, so a button is found once and not once per component.
+TEST_F(UiEvents, MoreCanvasesOnOneObjectAreOneCanvas) {
+    for (int i = 0; i < 50; ++i) canvas->gameObject().AddComponent<Canvas>();
+    const auto canvases = canvas->gameObject().GetComponents<Canvas>();
+    ASSERT_EQ(canvases.size(), 51u);
+    EXPECT_TRUE(canvases[0]->isRootCanvas());
+    EXPECT_FALSE(canvases[1]->isRootCanvas());
+    EXPECT_EQ(world.Service<UiEventSystem>().RaycastAll(kCentre).size(), 1u);
+    Press(kCentre);
+    Release(kCentre);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+}
+
 TEST_F(UiEvents, AButtonDarkensWhileHeldOverItAndDimsWhenUnusable) {
     Graphic* look = button->targetGraphic.Get();
     ASSERT_NE(look, nullptr);

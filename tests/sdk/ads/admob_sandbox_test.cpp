@@ -150,6 +150,7 @@ TEST_F(AdMobSandboxTest, ABannerViewIsVisibleOnceLoadedUntilHiddenAndReportsACli
     EXPECT_TRUE(admob_->testAds().VisibleBanners().empty());
     banner->LoadAd();
     Settle();
+    clock_->Advance(AdSandbox::kBannerViewableMs);  // seen for long enough to count
     auto banners = admob_->testAds().VisibleBanners();
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0].size, AdSize::AnchoredAdaptive(360));

@@ -266,6 +266,8 @@ TEST_F(MaxSandboxTest, ABannerIsDrawnOnlyOnceLoadedAndShownAndPaysOnEachImpressi
     max_->ShowBanner("ban");
     EXPECT_TRUE(max_->testAds().VisibleBanners().empty()) << "nothing loaded yet";
     Advance(20);
+    EXPECT_EQ(log_.Entries(), (Entries{"init", "banner loaded ban"})) << "not seen long enough yet";
+    Advance(AdSandbox::kBannerViewableMs);
     auto banners = max_->testAds().VisibleBanners();
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0].adUnit, "ban");
@@ -280,7 +282,7 @@ TEST_F(MaxSandboxTest, ABannerIsDrawnOnlyOnceLoadedAndShownAndPaysOnEachImpressi
     max_->HideBanner("ban");
     EXPECT_TRUE(max_->testAds().VisibleBanners().empty());
     max_->ShowBanner("ban");
-    Settle();
+    Advance(AdSandbox::kBannerViewableMs);
     EXPECT_EQ(log_.Entries().size(), 3u) << "showing the same creative again pays nothing";
     max_->DestroyBanner("ban");
     EXPECT_TRUE(max_->testAds().VisibleBanners().empty());
@@ -288,7 +290,7 @@ TEST_F(MaxSandboxTest, ABannerIsDrawnOnlyOnceLoadedAndShownAndPaysOnEachImpressi
 
 TEST_F(MaxSandboxTest, AnAutoRefreshingBannerLoadsAgainEachPeriodWhileShown) {
     AdSandboxSettings settings;
-    settings.bannerRefreshMs = 1000;
+    settings.bannerRefreshMs = 2000;
     Start(settings);
     max_->CreateBanner("ban", AdPosition::Bottom);
     max_->StartBannerAutoRefresh("ban");
@@ -296,16 +298,37 @@ TEST_F(MaxSandboxTest, AnAutoRefreshingBannerLoadsAgainEachPeriodWhileShown) {
     max_->ShowBanner("ban");
     Settle();
     log_.Clear();
-    Advance(1000);
-    Advance(1000);
-    EXPECT_EQ(
-        log_.Entries(),
-        (Entries{"banner loaded ban", "banner revenue 0.000400 USD SandboxNetwork ban estimated",
-                 "banner loaded ban", "banner revenue 0.000400 USD SandboxNetwork ban estimated"}));
+    Advance(2000);  // seen for a second (paid), then the next creative
+    Advance(2000);
+    const std::string paid = "banner revenue 0.000400 USD SandboxNetwork ban estimated";
+    EXPECT_EQ(log_.Entries(), (Entries{paid, "banner loaded ban", paid, "banner loaded ban"}));
     max_->StopBannerAutoRefresh("ban");
     log_.Clear();
-    Advance(5000);
-    EXPECT_TRUE(log_.Entries().empty());
+    Advance(5000);  // the creative on screen is still paid for once; no new one comes
+    EXPECT_EQ(log_.Entries(), Entries{paid});
+}
+
+// A banner hidden before it has been on screen for a second is not counted: the sandbox of the
+// network whose banner the game does not show pays nothing. A banner whose load failed loads
+// again at its refresh even while hidden, so it has something to show when it is shown.
+TEST_F(MaxSandboxTest, ABannerHiddenAtOnceIsNotPaidAndAFailedOneLoadsAgainWhileHidden) {
+    AdSandboxSettings settings;
+    settings.bannerRefreshMs = 2000;
+    settings.loadFailures = {{AdKind::Banner, 1, AdError{204, "No fill"}}};
+    Start(settings);
+    max_->CreateBanner("ban", AdPosition::Bottom);
+    max_->StartBannerAutoRefresh("ban");
+    Settle();
+    EXPECT_EQ(log_.Entries(), (Entries{"init", "banner load failed 204"}));
+    Advance(2000);
+    EXPECT_EQ(log_.Entries().back(), "banner loaded ban") << "the failed banner loaded again";
+    log_.Clear();
+    max_->ShowBanner("ban");
+    Advance(AdSandbox::kBannerViewableMs - 1);
+    max_->HideBanner("ban");
+    Advance(5 * AdSandbox::kBannerViewableMs);
+    for (const auto& entry : log_.Entries())
+        EXPECT_EQ(entry.find("revenue"), std::string::npos) << entry;
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ TEST_F(AnalyticsClientsTest, GameAnalyticsFollowsABannersEarningsBesideItsListen
         banner->SetListener(listener);
         ga.SubscribeAdMobImpressions("unit-ban", *banner);
         banner->LoadAd();
-        admob.WaitIdle();  // loaded and shown: one paid impression
+        admob.WaitIdle();
+        clock->Advance(AdSandbox::kBannerViewableMs);  // loaded and seen: one paid impression
         return banner;
     };
     auto early =
