@@ -48,11 +48,16 @@ void ScratchChore::SlideToolIn() {
     if (rules_.unlock == Rules::Unlock::BeforeSlide) t->DisableMove(false);
     engine::Transform& tr = t->transform();
     const engine::Vec3 rest = tr.localPosition();
-    tr.SetLocalPosition(rest + engine::Vec3{rules_.slideFromX, 0, 0});
+    if (rules_.slideFromWorldPoint)
+        tr.SetPosition({SlideFromX(), 0, 0});
+    else
+        tr.SetLocalPosition(rest + engine::Vec3{SlideFromX(), 0, 0});
     // The tween belongs to the tool; the chore may be gone by the time it ends.
     const engine::Ref<Tool> toolRef(t);
     const engine::Ref<ScratchChore> self(this);
-    engine::Tweens::LocalMove(tr, rest, rules_.slideSeconds).OnComplete([self, toolRef] {
+    auto slide = engine::Tweens::LocalMove(tr, rest, rules_.slideSeconds);
+    if (rules_.slideEase != engine::Ease::Unset) slide.SetEase(rules_.slideEase);
+    slide.OnComplete([self, toolRef] {
         ScratchChore* chore = self.Get();
         if (!chore) return;
         if (Tool* arrived = toolRef.Get();
@@ -120,10 +125,14 @@ void ScratchChore::PlayFrame() {
 }
 
 void ScratchChore::SetMudPart(int partID) {
+    StopPart(partID, true);
+}
+
+void ScratchChore::StopPart(int partID, bool raiseCompleted) {
     isStarted = false;
     isCompleted = true;
     WaterGunToggle(false);
-    onStageCompleted.Invoke();
+    if (raiseCompleted) onStageCompleted.Invoke();
     if (partID >= 0 && partID < static_cast<int>(scratchSurfaces.size()))
         if (engine::ScratchSurface* s = scratchSurfaces[partID].Get()) {
             s->SetInputEnabled(false);

@@ -6,6 +6,7 @@
 #include "engine/assets/scene_event.h"
 #include "engine/core/object.h"
 #include "engine/math/vec.h"
+#include "engine/tween/ease.h"
 #include "game/flow/Task.h"
 #include "game/tools/Tool.h"
 
@@ -40,8 +41,11 @@ struct ScratchChoreRules {
     };
 
     float slideFromX = 20;  // the tool starts this far right of its resting place (< 0: left)
+    // The tool starts at the world point (slideFromX, 0, 0) instead, wherever it rests.
+    bool slideFromWorldPoint = false;
     float slideSeconds = 0.5f;
-    float slideDelay = 0;  // seconds before the tool appears
+    engine::Ease slideEase = engine::Ease::Unset;  // Unset: the game's default ease
+    float slideDelay = 0;                          // seconds before the tool appears
     Unlock unlock = Unlock::AfterSlide;
     Spray spray = Spray::WhileHeld;
     MoveOn moveOn = MoveOn::ViewOnly;
@@ -101,8 +105,13 @@ class ScratchChore : public Task {
   protected:
     explicit ScratchChore(ScratchChoreRules rules) : rules_(rules) {}
 
+    // SetMudPart's steps, raising onStageCompleted or not.
+    void StopPart(int partID, bool raiseCompleted);
+
     // The per-frame play after the task's touch reading.
     virtual void PlayFrame();
+    // Where the slide starts (the rule's; a member may choose by a field of its scene).
+    virtual float SlideFromX() const { return rules_.slideFromX; }
     virtual void SlideToolIn();
     void ShowSpray(bool on);
     void SetAllSurfaceInputs(bool enabled);

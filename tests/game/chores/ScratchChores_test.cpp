@@ -17,6 +17,9 @@ using chores_test::kFrame;
 using chores_test::kGunRest;
 
 const std::string kLawn = "Quillmoth::Tidyvale::ModernHouseLawn::";
+// The brushing, buffing and spraying chores play by the same rules, a row each.
+const std::string kBath = "Quillmoth::Tidyvale::ModernHouseBath::";
+const std::string kRoom = "Quillmoth::Tidyvale::LivingRoom::";
 
 struct SlideCase {
     std::string type;
@@ -66,7 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         SlideCase{"Quillmoth::Tidyvale::ModernHouseBath::MudRemoval", 20, 0.5f, 0, false},
         SlideCase{"MossRemoval", 20, 0.3f, 0, false},
         SlideCase{"MossScrapping", 20, 0.5f, 0, false},
-        SlideCase{kLawn + "Gate::MudRemoval", 20, 0.5f, 0.5f, true}));
+        SlideCase{kLawn + "Gate::MudRemoval", 20, 0.5f, 0.5f, true},
+        SlideCase{kRoom + "BrushCleaning", 10, 0.5f, 0, false},
+        SlideCase{kBath + "BrushCleaning", 10, 0.5f, 0, false},
+        SlideCase{kLawn + "BrushCleaning", 10, 0.5f, 0, false},
+        SlideCase{kBath + "BathSideBuff", -20, 0.25f, 0, false},
+        SlideCase{kBath + "SinkSideBuff", -20, 0.25f, 0, false},
+        SlideCase{kLawn + "BusSideBuff", -20, 0.25f, 0, false},
+        SlideCase{kRoom + "LightSofaLayer", -20, 0.25f, 0, false},
+        // From world x 10, whatever its resting place.
+        SlideCase{kLawn + "SeatsSoap", 10, 0.5f, 0, false}));
 
 // One touch, frame by frame; before each frame but the first two the spray is switched off
 // by hand, so each frame shows whether the member turns it on by itself:
@@ -124,7 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
         // On at touch start and while moving; off whenever not held.
         SprayCase{kLawn + "MudRemoval", "0100100"}, SprayCase{"MossRemoval", "0100100"},
         // Only at touch start.
-        SprayCase{kLawn + "Gate::MudRemoval", "1100000"}));
+        SprayCase{kLawn + "Gate::MudRemoval", "1100000"},
+        // The buffers and the lint roller: on while held.
+        SprayCase{kBath + "BathSideBuff", "1111110"}, SprayCase{kBath + "SinkSideBuff", "1111110"},
+        SprayCase{kRoom + "LightSofaLayer", "1111110"},
+        // Foam and soap on exactly while held, also where the chore reads the finger itself.
+        SprayCase{kRoom + "BrushCleaning", "0111110"},
+        SprayCase{kLawn + "BrushCleaning", "0111110"},
+        SprayCase{kBath + "BrushCleaning", "0111110"}, SprayCase{kLawn + "BusSideBuff", "0111110"},
+        SprayCase{kLawn + "SeatsSoap", "0111110"}));
 
 struct MoveOnCase {
     std::string type;
@@ -172,7 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveOnCase{kLawn + "PathwayMudRemoval", true, 2.1},
                       MoveOnCase{kLawn + "MudRemoval", true, 2.1},
                       MoveOnCase{kLawn + "GateMudRemoval", false, -1},
-                      MoveOnCase{"Quillmoth::Tidyvale::ModernHouseBath::MudRemoval", false, -1}));
+                      MoveOnCase{"Quillmoth::Tidyvale::ModernHouseBath::MudRemoval", false, -1},
+                      MoveOnCase{kBath + "BathSideBuff", true, 2.5},
+                      MoveOnCase{kBath + "SinkSideBuff", true, 2.5},
+                      MoveOnCase{kLawn + "BusSideBuff", true, 2.5}));
 
 TEST(MossCompletion, ReportsTheTaskAndShowsTheSparklesOnceAndLeavesMovingOnToTheScene) {
     for (const std::string& type :
