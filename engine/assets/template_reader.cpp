@@ -7,6 +7,7 @@
 
 #include "engine/assets/field_codec.h"
 #include "engine/assets/template.h"
+#include "engine/core/layers.h"
 
 namespace engine {
 
@@ -182,8 +183,18 @@ class Template::Reader {
         }
         if (o.contains("layer")) {
             PathScope scope(ctx_, "layer");
-            if (!o["layer"].is_number_integer()) return ctx_.Fail("expected a whole number");
-            p.layer = o["layer"].get<int>();
+            const json& layer = o["layer"];
+            if (layer.is_string()) {
+                const std::optional<int> index = Layers::Index(layer.get<std::string>());
+                if (!index)
+                    return ctx_.Fail("no layer is called '" + layer.get<std::string>() +
+                                     "' (the layers: " + Layers::Names() + ")");
+                p.layer = *index;
+            } else if (layer.is_number_integer()) {
+                p.layer = layer.get<int>();
+            } else {
+                return ctx_.Fail("expected a layer: a whole number or a name");
+            }
             p.hasLayer = true;
         }
         auto readVec = [&](const char* key, Vec3& out, bool& has, bool isZ, bool isUniform) {

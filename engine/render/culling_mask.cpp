@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/assets/layer_codec.h"
+
 namespace engine {
 
 bool CullingMask::Sees(int layer) const {
-    if (std::find(excludeLayers.begin(), excludeLayers.end(), layer) != excludeLayers.end())
-        return false;
-    return layers.empty() || std::find(layers.begin(), layers.end(), layer) != layers.end();
+    auto listed = [layer](const std::vector<Layer>& list) {
+        return std::find(list.begin(), list.end(), Layer(layer)) != list.end();
+    };
+    if (listed(excludeLayers)) return false;
+    return layers.empty() || listed(layers);
 }
 
 void CullingMask::Bind(ClassBuilder<CullingMask>& c) {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
+#include "engine/core/layers.h"
 
 namespace engine {
 
@@ -13,8 +14,8 @@ namespace engine {
 class CullingMask : public Component {
     ENGINE_COMPONENT(CullingMask, "CullingMask")
 
-    std::vector<int> layers;         // drawn layers; empty: all of them
-    std::vector<int> excludeLayers;  // never drawn, even when listed above
+    std::vector<Layer> layers;         // drawn layers (numbers or names); empty: all of them
+    std::vector<Layer> excludeLayers;  // never drawn, even when listed above
 
     bool Sees(int layer) const;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/layers.h"
+
 #include "engine/assets/probe_component.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_event.h"
@@ -156,12 +158,33 @@ TEST(Template, RefusesTheWholeAssetAndNamesTheJsonPath) {
          "objects are their own ancestors"},
         {R"({"objects": [{"id": 1, "paernt": 2}]})", "objects[0].paernt: unknown key 'paernt'"},
         {R"({"things": []})", "objects: expected a list of objects"},
+        {R"({"objects": [{"id": 1, "layer": "Gras"}]})",
+         "objects[0].layer: no layer is called 'Gras' (the layers: Default, Tools, Grass, "
+         "Magnified)"},
+        {R"({"objects": [{"id": 1, "layer": 1.5}]})",
+         "objects[0].layer: expected a layer: a whole number or a name"},
     };
     for (const auto& [text, expected] : structural) {
         std::string error;
         EXPECT_FALSE(Parse("a.json", text, error));
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+}
+
+TEST(Template, LayersAreGivenByNumberOrByName) {
+    std::string error;
+    TemplatePtr t = Parse("a.json", R"({"objects": [{"id": 1, "name": "Bug", "layer": "Grass"},
+        {"id": 2, "name": "Gun", "layer": 8}, {"id": 3, "name": "Lens", "layer": "Magnified"}]})",
+                          error);
+    ASSERT_TRUE(t) << error;
+    World world;
+    const std::vector<GameObject*> made = t->InstantiateAll(world);
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[0]->layer(), Layers::kGrass);
+    EXPECT_EQ(made[1]->layer(), Layers::kTools);
+    EXPECT_EQ(made[2]->layer(), Layers::kMagnified);
+    EXPECT_EQ(Layers::Name(Layers::kGrass), "Grass");
+    EXPECT_EQ(Layers::Name(3), "3");
 }
 
 TEST(Resources, LoadsNestedTemplatesAndRefusesNamesOutsideTheAssetRoot) {

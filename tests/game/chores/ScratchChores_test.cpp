@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         SlideCase{kLawn + "BusSideBuff", -20, 0.25f, 0, false},
         SlideCase{kRoom + "LightSofaLayer", -20, 0.25f, 0, false},
         // From world x 10, whatever its resting place.
-        SlideCase{kLawn + "SeatsSoap", 10, 0.5f, 0, false}));
+        SlideCase{kLawn + "SeatsSoap", 10, 0.5f, 0, false},
+        SlideCase{"Quillmoth::Gearloft::BusLevel::ShrubsCutting", -20, 0.25f, 0, false},
+        SlideCase{"PathwayGrassCut", -20, 0.25f, 0, false}));
 
 // One touch, frame by frame; before each frame but the first two the spray is switched off
 // by hand, so each frame shows whether the member turns it on by itself:
@@ -128,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         SprayCase{kLawn + "WindowMudRemoval", "1111110"},
         // On exactly while held.
         SprayCase{kLawn + "GateMossRemoval", "0111110"}, SprayCase{"MossScrapping", "0111110"},
+        SprayCase{"Quillmoth::Gearloft::BusLevel::ShrubsCutting", "0111110"},
+        SprayCase{"PathwayGrassCut", "0111110"},
         // On at touch start and whenever the gun moved.
         SprayCase{kLawn + "PathwayMudRemoval", "1100100"},
         SprayCase{"Quillmoth::Tidyvale::ModernHouseBath::MudRemoval", "1100100"},
@@ -191,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  2.5},
                       MoveOnCase{kLawn + "PathwayMudRemoval", true, 2.1},
                       MoveOnCase{kLawn + "MudRemoval", true, 2.1},
+                      MoveOnCase{"Quillmoth::Gearloft::BusLevel::ShrubsCutting", true, 2.5},
                       MoveOnCase{kLawn + "GateMudRemoval", false, -1},
                       MoveOnCase{"Quillmoth::Tidyvale::ModernHouseBath::MudRemoval", false, -1},
                       MoveOnCase{kBath + "BathSideBuff", true, 2.5},
