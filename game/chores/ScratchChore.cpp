@@ -1,26 +1,16 @@
 #include "game/chores/ScratchChore.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/scratch/scratch_surface.h"
 #include "engine/tween/tweens.h"
+#include "game/chores/RubSweep.h"
 #include "game/flow/Stage.h"
 #include "game/scratch/ScratchController.h"
 #include "game/tools/Tool.h"
 
 using Rules = ScratchChoreRules;
-
-namespace {
-// A finger's sweep over the dirt, in world units: how far one stroke goes at most and at
-// least, and how fast.
-constexpr float kRubSweepMax = 6.0f;
-constexpr float kRubSweepMin = 0.5f;
-constexpr float kRubSweepSpeed = 24.0f;
-}  // namespace
 
 void ScratchChore::OnEnable() {
     if (rules_.resetsStartedOnEnable) isStarted = false;
@@ -192,11 +182,6 @@ void ScratchChore::ShowSpray(bool on) {
     if (engine::GameObject* s = spray.Get(); s && s->activeSelf() != on) s->SetActive(on);
 }
 
-void ScratchChore::SetAllSurfaceInputs(bool enabled) {
-    for (const auto& surface : scratchSurfaces)
-        if (engine::ScratchSurface* s = surface.Get()) s->SetInputEnabled(enabled);
-}
-
 ScratchController* ScratchChore::DirtyLayer(engine::Vec3& point) const {
     for (const auto& surface : scratchSurfaces) {
         engine::ScratchSurface* s = surface.Get();
@@ -214,21 +199,6 @@ Task::PlayHint ScratchChore::Hint() const {
     const bool waitForScene = rules_.unlock == Rules::Unlock::Never && tool && !ToolUnlocked();
     ScratchController* layer =
         isStarted && !isCompleted && !waitForScene ? DirtyLayer(point) : nullptr;
-    if (!layer) {
-        hint.busy = !isCompleted;
-        return hint;
-    }
-    // A sweep along the row of dirt the point starts, to its last dirty spot, as a finger
-    // sweeps a water jet; the finger stays down and sweeps on along the next row.
-    engine::Vec3 rowEnd = point;
-    layer->NextRubPoint(point, &rowEnd);
-    const float length = std::clamp(rowEnd.x - point.x, kRubSweepMin, kRubSweepMax);
-    const engine::Vec3 end{point.x + length, point.y, point.z};
-    hint = PlayHint::Stroke({point, end}, length / kRubSweepSpeed,
-                            "rub " + layer->gameObject().name());
-    hint.staysDown = true;
-    char share[16];
-    std::snprintf(share, sizeof share, "%.3f", layer->GetProgress());
-    hint.progress = layer->gameObject().name() + ":" + share;
+    if (!layer || !RubSweep(*layer, "rub", hint)) hint.busy = !isCompleted;
     return hint;
 }

@@ -114,7 +114,6 @@ class ScratchChore : public Task {
     virtual float SlideFromX() const { return rules_.slideFromX; }
     virtual void SlideToolIn();
     void ShowSpray(bool on);
-    void SetAllSurfaceInputs(bool enabled);
     bool ToolUnlocked() const;
     // The layers still to be rubbed, first found first.
     ScratchController* DirtyLayer(engine::Vec3& point) const;

@@ -74,6 +74,11 @@ void Task::StartTask(Stage* stage) {
     Analytics::LogTaskStarted(Analytics::PlayEventName(startedEventString));
 }
 
+void Task::SetAllSurfaceInputs(bool enabled) {
+    for (const auto& surface : scratchSurfaces)
+        if (engine::ScratchSurface* s = surface.Get()) s->SetInputEnabled(enabled);
+}
+
 void Task::OnTaskComplete(int) {
     Analytics::LogTaskCompleted(Analytics::PlayEventName(completedEventString));
     if (isProgression) engine::Prefs::SetInt(PrefsKeys::CurrentTaskId, ProgressionID);

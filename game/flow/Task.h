@@ -106,6 +106,10 @@ class Task : public engine::Component {
     };
     virtual PlayHint Hint() const { return {}; }
 
+  protected:
+    // Every dirt layer of the chore takes the finger, or none does (a touch on the HUD).
+    void SetAllSurfaceInputs(bool enabled);
+
   private:
     void SetScratchingActive(bool active);
 

@@ -63,6 +63,16 @@ Vec2 Tool::FingerPointFor(Vec3 toolWorld) const {
     return main->WorldToScreenPoint(p).xy();
 }
 
+Vec3 Tool::PutUnderFinger(engine::GameObject& object, const Camera* mainCamera) {
+    if (Tool* tool = object.GetComponent<Tool>()) {
+        tool->MoveTool();
+    } else if (mainCamera) {
+        const Vec3 p = mainCamera->ScreenToWorldPoint(Vec3(engine::Input::mousePosition().xy(), 0));
+        object.transform().SetPosition({p.x, p.y, 0});
+    }
+    return object.transform().position();
+}
+
 void Tool::MoveTool() {
     if (disableMove) {
         engine::Log::Error("DisableMove is : True");

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Camera;
-}
+class GameObject;
+}  // namespace engine
 
 // A hand-held tool (water gun, blower, scraper...) that the chore puts under the finger.
 // The scene is framed by the main camera, the tool is drawn by the overlay camera (a child
@@ -33,6 +34,11 @@ class Tool : public engine::Component {
     bool CheckDisableMove() const { return disableMove; }
     // Puts the tool under the finger; chores call it every frame the finger is held.
     void MoveTool();
+
+    // Puts `object` under the finger: through its Tool when it has one (drawn by the overlay
+    // camera), else at the main camera's world point (z = 0). Returns where it went.
+    static engine::Vec3 PutUnderFinger(engine::GameObject& object,
+                                       const engine::Camera* mainCamera);
 
     // Where MoveTool puts the tool for a finger at this screen point (z = 0).
     engine::Vec3 ToolPointUnder(engine::Vec2 screen) const;

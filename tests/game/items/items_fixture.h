@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -18,6 +19,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/Analytics.h"
 #include "game/base/PlayerPrefsManager.h"
+#include "game/flow/Stage.h"
 
 namespace items_testing {
 
@@ -74,6 +76,22 @@ class ItemsTest : public ::testing::Test {
         if (a <= -180) a += 360;
         return a;
     }
+
+    // A stage with a main camera at the origin and sparkles switched off, for a chore to run in.
+    Stage* MakeStage() {
+        engine::GameObject* cam = world.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition({0, 0, -10});
+        mainCamera = cam->AddComponent<engine::Camera>();
+        Stage* stage = world.CreateObject("Stage")->AddComponent<Stage>();
+        stage->_mainCamera = mainCamera;
+        sparkles = world.CreateObject("Sparkles");
+        sparkles->SetActive(false);
+        stage->_sparkles = sparkles;
+        return stage;
+    }
+    engine::Camera* mainCamera = nullptr;
+    engine::GameObject* sparkles = nullptr;
 
     // Called after every tick of RunTo, to watch a value between checkpoints.
     std::function<void()> everyFrame;
