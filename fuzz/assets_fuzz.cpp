@@ -62,13 +62,16 @@ struct Sandbox {
     }
 };
 
+// Each input builds into a world of its own, and every root it made goes with that world, so
+// one input leaves nothing behind that the next could trip over.
 void ReadTemplate(const Sandbox& sandbox, const std::string& text) {
-    static engine::World world;
     sandbox.Write("fuzz/input.json", text);
     engine::Resources::ClearCache();
-    if (!engine::Resources::Load("fuzz/input")) return;
-    if (engine::GameObject* made = engine::Instantiate("fuzz/input")) world.Destroy(made);
-    world.Tick(0.0);  // runs the deferred destruction
+    engine::TemplatePtr loaded = engine::Resources::Load("fuzz/input");
+    if (!loaded) return;
+    engine::World world;
+    loaded->InstantiateAll(world);
+    world.Tick(0.0);  // a frame: Awake, Start and the deferred work of what was built
 }
 
 void ReadSandboxFiles(const Sandbox& sandbox, Reader reader, const std::string& text) {

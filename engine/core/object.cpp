@@ -16,9 +16,11 @@ struct ObjectTable {
     std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: objects held by other statics (a world or a cache) may die at exit after
+// this file's statics, and must still find their slot.
 ObjectTable& Table() {
-    static ObjectTable table;
-    return table;
+    static ObjectTable* table = new ObjectTable;
+    return *table;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/tween/tweens.h"
@@ -49,6 +51,20 @@ TEST(WhileAlive, PassesArgumentsThroughAndANullTargetNeverRuns) {
     EXPECT_FLOAT_EQ(got, 0.25f);
     WhileAlive(nullptr, [&](float value) { got = value; })(1.0f);
     EXPECT_FLOAT_EQ(got, 0.25f);
+}
+
+// A world kept in a static made before any object: at exit it dies after the object table's
+// own statics, and its objects must still find their slots (under ASan this was a read of
+// freed memory in every exit of such a process).
+TEST(ObjectTable, AWorldInAStaticMadeBeforeAnyObjectDiesCleanlyAtExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, with no object made yet
+    EXPECT_EXIT(
+        {
+            static World world;
+            world.CreateObject("kept till exit")->AddComponent<Listener>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
