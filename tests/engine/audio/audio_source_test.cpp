@@ -20,18 +20,39 @@ constexpr const char* kLoop = "sounds/blower_loop";  // a seamless loop
 
 using AudioSourceTest = AudioTest;
 
+// Judged by how much sound the mixer has sent out, not by the wall clock, so a loaded machine
+// (a late test thread or a late mixing thread) changes nothing: the source reports playing
+// until the clip's last sample has gone out, and stopped within a buffer or two of it.
 TEST_F(AudioSourceTest, PlaysUntilTheClipEndsThenReportsStopped) {
     AudioSource* source = MakeSource(kShort, false);
     ASSERT_NE(source->clip(), nullptr);
     EXPECT_FALSE(source->isPlaying());
+    const long long clipBytes = source->clip()->chunk()->alen;
+    ASSERT_GT(meter->PeakOver(1), -1) << "the mixer is not mixing";
+    const long long buffer = meter->bufferBytes();
+    ASSERT_GT(buffer, 0);
 
+    // Play takes the mixer's lock, so of what is counted from here at most one buffer was
+    // mixed before the clip started.
+    const long long start = meter->bytesMixed();
     source->Play();
-    EXPECT_TRUE(source->isPlaying());
-    // The dummy driver cannot play faster than the wall clock, so halfway it still plays.
-    SDL_Delay(static_cast<Uint32>(source->clip()->length() * 500));
-    EXPECT_TRUE(source->isPlaying());
-    EXPECT_TRUE(WaitUntil([&] { return !source->isPlaying(); }))
-        << "a one-shot clip never finished";
+    bool stopped = false;
+    const Uint32 deadline = SDL_GetTicks() + 10000;
+    while (!stopped && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+        const long long before = meter->bytesMixed();
+        const bool playing = source->isPlaying();
+        const long long after = meter->bytesMixed();
+        if (playing) {
+            ASSERT_LT(before - start, clipBytes + 3 * buffer)
+                << "still reported playing well after the clip's last sample went out";
+        } else {
+            ASSERT_GE(after - start, clipBytes)
+                << "reported stopped after " << after - start << " of " << clipBytes << " bytes";
+            stopped = true;
+        }
+        SDL_Delay(1);
+    }
+    EXPECT_TRUE(stopped) << "a one-shot clip never finished";
     EXPECT_EQ(meter->PeakOver(), 0) << "nothing should sound once the clip has ended";
 }
 

@@ -34,6 +34,11 @@ class MixMeter {
         return peak_;
     }
 
+    // Bytes of sound mixed so far, counted once each buffer is done, and the size of one
+    // buffer: how far playback has got, whatever the wall clock says.
+    long long bytesMixed() const { return bytes_; }
+    int bufferBytes() const { return bufferBytes_; }
+
   private:
     static void Measure(void* self, Uint8* stream, int len) {
         auto* meter = static_cast<MixMeter*>(self);
@@ -47,11 +52,15 @@ class MixMeter {
         int seen = meter->peak_;
         while (peak > seen && !meter->peak_.compare_exchange_weak(seen, peak)) {
         }
+        meter->bufferBytes_ = len;
+        meter->bytes_ += len;
         ++meter->mixed_;
     }
 
     std::atomic<int> peak_{0};
     std::atomic<int> mixed_{0};
+    std::atomic<long long> bytes_{0};
+    std::atomic<int> bufferBytes_{0};
 };
 
 }  // namespace testing_support
