@@ -221,8 +221,8 @@ void Runner::Frame() {
     frontEnd_->Present();
     if (frameStats_)
         frameStats_->Record(world_->clock().frameCount, micros(botStart - tickStart),
-                            micros(botEnd - botStart), micros(SteadyClock::now() - frameStart),
-                            RunningStageName(*world_));
+                            autoplay_ ? micros(botEnd - botStart) : 0,
+                            micros(SteadyClock::now() - frameStart), RunningStageName(*world_));
     // Writes a full disk refused are tried again every couple of seconds, not only at the
     // next write: the player's progress is on disk soon after space comes back.
     if (prefs_ && prefs_->HasUnsaved() && world_->clock().frameCount % kRetryUnsavedFrames == 0)

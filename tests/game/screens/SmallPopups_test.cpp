@@ -98,6 +98,9 @@ TEST_F(SmallPopupsTest, ThreeStarsAskForFeedbackFiveStarsRateTheGameForGood) {
     EXPECT_FALSE(SettingsState::IsRated());
     EXPECT_FALSE(hud->isRateUsOpened);
 
+    // Opened from the HUD again: closing it only hides it. (Closed any other way on the first
+    // level, it restarts the gameplay scene, and this HUD goes with it.)
+    hud->isRateUsOpened = true;
     rate->OnClick(4);
     Run(0.1);
     EXPECT_TRUE(Sent("Rate_star4"));
@@ -106,6 +109,7 @@ TEST_F(SmallPopupsTest, ThreeStarsAskForFeedbackFiveStarsRateTheGameForGood) {
     auto* opener = world.CreateObject("Opener")->AddComponent<PopupUtility>();
     opener->ShowRateUS(0.5f);
     Run(0.6);
+    ASSERT_EQ(UIManager::Instance, hud) << "the HUD was replaced";
     EXPECT_FALSE(hud->stayTunedPanel->activeSelf()) << "a rated player is not asked again";
 }
 
