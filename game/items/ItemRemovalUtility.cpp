@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/sprite_tweens.h"
 #include "engine/tween/tweens.h"
 #include "game/analytics/Analytics.h"
 
@@ -55,6 +56,16 @@ void Wobble(Transform& transform, float secondsEachWay) {
     Tweens::LocalRotate(transform, {angles.x, angles.y, kWobbleAngle}, secondsEachWay,
                         engine::RotateMode::Fast)
         .SetLoops(kWobbleLoops, engine::LoopType::Yoyo);
+}
+
+// The sprite (if any) fades to nothing while the object leaves; the fade belongs to the object.
+void FadeOutLater(GameObject& moveObj, float afterSeconds) {
+    const Ref<engine::SpriteRenderer> sprite(moveObj.GetComponent<engine::SpriteRenderer>());
+    if (!sprite.Get()) return;
+    Tweens::DelayedCall(&moveObj, afterSeconds, [sprite] {
+        if (engine::SpriteRenderer* s = sprite.Get())
+            Tweens::Fade(*s, 0, ItemRemovalUtility::kFadeOutSeconds);
+    });
 }
 
 }  // namespace
@@ -135,9 +146,12 @@ void ItemRemovalUtility::Remove(const CoverMoveShape& shape, GameObject* moveObj
 
     Wobble(transform, shape.wobbleSeconds);
 
+    if (shape.fadeOutAt >= 0) FadeOutLater(*moveObj, shape.fadeOutAt);
+
+    const Vec3 out{shape.sideDistance, shape.leavesLow ? -shape.dip : 0, 0};
     auto move = std::make_shared<const CoverMove>(
         CoverMove{&transform, bumperSfx, std::move(itemOut), rest + Vec3{0, -shape.dip, 0},
-                  rest + Vec3{shape.sideDistance, 0, 0}, std::move(onComplete)});
+                  rest + out, std::move(onComplete)});
     const float toDip = shape.toDipSeconds, final = shape.finalSeconds;
     const float scale = shape.arrivingScale;
     // The pause before the dip is real time, so it is the same length whatever the time scale.

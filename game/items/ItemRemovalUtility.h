@@ -41,6 +41,9 @@ struct CoverMoveShape {
     float riseFrom = 0;          // a placed object starts this far below its rest (and the side)
     float settlePause = 0;       // a placed object waits this long (game time) at the dip
     float arrivingScale = 1.2f;  // a placed object starts at this scale, a removed one ends so
+    bool leavesLow = false;      // a removal flies out at the dip's height, not the rest's
+    float fadeOutAt = -1;        // a removal's sprite fades out from this many real seconds
+                                 // after the call, over kFadeOutSeconds; < 0: no fade
 
     // From the call to the completion callback, at time scale 1.
     constexpr float seconds() const {
@@ -56,6 +59,15 @@ class ItemRemovalUtility {
     static constexpr CoverMoveShape kPlaceShape{.name = "PlaceCover"};
     static constexpr CoverMoveShape kRemoveShape{
         .name = "RemoveCover", .wobbleSeconds = 0.2f, .pauseSeconds = 0.25f};
+    // A fitting swapped for a new one (a tap, a strip of a frame): it wobbles, dips 3 units
+    // and flies 20 units out to the right; the new one comes the same way back.
+    static constexpr CoverMoveShape kSwapShape{.name = "swap",
+                                               .sideDistance = 20,
+                                               .dip = 3,
+                                               .finalSeconds = 0.5f,
+                                               .wobbleSeconds = 0.1f,
+                                               .pauseSeconds = 0.25f};
+    static constexpr float kFadeOutSeconds = 0.5f;
     static constexpr CoverMoveShape kRemoveUpwardShape{.name = "RemoveCoverUpward",
                                                        .sideDistance = -12,
                                                        .dip = -2,

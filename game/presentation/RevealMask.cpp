@@ -1,0 +1,65 @@
+#include "game/presentation/RevealMask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/sprite_renderer.h"
+
+void RevealMask::OnEnable() {
+    engine::SpriteRenderer* renderer = line.Get();
+    if (!renderer) {
+        engine::Log::Error("RevealMask '" + gameObject().name() + "': no line to reveal");
+        return;
+    }
+    if (!full_) full_ = renderer->sprite;
+    Reveal();
+}
+
+void RevealMask::LateUpdate() {
+    Reveal();
+}
+
+void RevealMask::Reveal() {
+    engine::SpriteRenderer* renderer = line.Get();
+    if (!renderer || !full_) return;
+    const engine::Transform& t = renderer->transform();
+    const float width = full_->size().x * std::abs(t.lossyScale().x);
+    if (width <= 0) return;
+    const float left = t.position().x + full_->minLocal().x * std::abs(t.lossyScale().x);
+    const float share = std::clamp((transform().position().x - left) / width, 0.0f, 1.0f);
+    if (share <= revealed_) return;
+    Show(share);
+}
+
+// The line's sprite becomes the part of its picture up to `share`, with its left edge where it
+// always was.
+void RevealMask::Show(float share) {
+    revealed_ = share;
+    engine::SpriteRenderer* renderer = line.Get();
+    const engine::PixelRect& whole = full_->rect();
+    const int width = static_cast<int>(std::lround(share * static_cast<float>(whole.width)));
+    if (width <= 0) {
+        renderer->sprite = nullptr;
+        return;
+    }
+    if (width >= whole.width) {
+        renderer->sprite = full_;
+        return;
+    }
+    const engine::PixelRect part{whole.x, whole.y, width, whole.height};
+    const engine::Vec2 pivot{
+        full_->pivot().x * static_cast<float>(whole.width) / static_cast<float>(width),
+        full_->pivot().y};
+    renderer->sprite = std::make_shared<engine::Sprite>(full_->texture(), part, pivot,
+                                                        full_->pixelsPerUnit(), full_->name());
+}
+
+void RevealMask::Bind(engine::ClassBuilder<RevealMask>& c) {
+    c.Field("line", &RevealMask::line);
+}
+
+ENGINE_REGISTER(RevealMask)
