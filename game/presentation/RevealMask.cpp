@@ -10,12 +10,6 @@
 #include "engine/render/sprite_renderer.h"
 
 void RevealMask::OnEnable() {
-    engine::SpriteRenderer* renderer = line.Get();
-    if (!renderer) {
-        engine::Log::Error("RevealMask '" + gameObject().name() + "': no line to reveal");
-        return;
-    }
-    if (!full_) full_ = renderer->sprite;
     Reveal();
 }
 
@@ -25,7 +19,14 @@ void RevealMask::LateUpdate() {
 
 void RevealMask::Reveal() {
     engine::SpriteRenderer* renderer = line.Get();
-    if (!renderer || !full_) return;
+    if (!renderer) {
+        if (!reported_)
+            engine::Log::Error("RevealMask '" + gameObject().name() + "': no line to reveal");
+        reported_ = true;
+        return;
+    }
+    if (!full_) full_ = renderer->sprite;  // the whole line, the first time it is seen
+    if (!full_) return;
     const engine::Transform& t = renderer->transform();
     const float width = full_->size().x * std::abs(t.lossyScale().x);
     if (width <= 0) return;

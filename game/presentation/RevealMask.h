@@ -31,4 +31,5 @@ class RevealMask : public engine::Component {
 
     engine::SpritePtr full_;  // the whole line, as the scene gave it
     float revealed_ = -1;     // < 0: nothing applied yet
+    bool reported_ = false;
 };

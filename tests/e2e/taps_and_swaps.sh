@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The tap-and-swap stages, played by the bot from a launch straight into each stage on the
+# phone and on the tablet: it finishes the stage, every task's start and completion events are
+# in analytics.db (with the events the chores report themselves), and the stored stage moves on
+# (the last stage of a level stores the next level's first stage).
+set -euo pipefail
+game="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# level stage name  next level:stage  events that must be in the journal
+stages=(
+  '1 3 L1_S04_SinkMirror 2:0 L2_Mirror_Start L2_Mirror_Comp L2_MirrorFrame_Start L2_MirrorFrame_Comp L2_SinkTap_Start L1_CarScreen_click L2_SinkTap_Comp L2_TapShine_Start L2_TapShine_Comp L2_SinkRew_Show'
+)
+
+seed() {  # seed DIR LEVEL STAGE: a player who stopped at that stage
+  mkdir -p "$1"
+  sqlite3 "$1/prefs.db" "
+    CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,
+      type INTEGER NOT NULL CHECK (type IN (1, 2, 3)), value) WITHOUT ROWID;
+    INSERT OR REPLACE INTO prefs VALUES ('LEVEL_INDEX', 1, $2), ('LEVEL_STAGE', 1, $3);"
+}
+stored() { sqlite3 "$1/prefs.db" "select value from prefs where key = '$2';"; }
+
+failed=0
+for device in phone tablet; do
+  for row in "${stages[@]}"; do
+    read -r level stage name next events <<< "$row"
+    dir="$work/$device-$name"
+    seed "$dir" "$level" "$stage"
+    out="$dir.txt"
+    if ! "$game" --headless --autoplay --device "$device" --stop-after-stages 1 --log \
+      --data-dir "$dir" > "$out" 2>&1; then
+      echo "$name on the $device: the bot run failed"; tail -40 "$out"; failed=1; continue
+    fi
+    if ! grep -q "Autoplay: finished stage $name (1)" "$out"; then
+      echo "$name on the $device: the stage did not finish"; tail -40 "$out"; failed=1; continue
+    fi
+    if grep -q "Failed to load\|misuse:" "$out"; then
+      echo "$name on the $device:"; grep "Failed to load\|misuse:" "$out"; failed=1; continue
+    fi
+    # The journal holds each event once, in the order the chores raised them.
+    journal="$(sqlite3 "$dir/analytics.db" \
+      "select name from events where service = 'firebase' order by id;")"
+    expected="$(printf '%s\n' $events)"
+    got="$(grep -F -x -f <(echo "$expected") <<< "$journal" || true)"
+    if [ "$got" != "$expected" ]; then
+      echo "$name on the $device: expected in analytics.db, in order:"; echo "$expected"
+      echo "found:"; echo "$got"; failed=1; continue
+    fi
+    at="$(stored "$dir" LEVEL_INDEX):$(stored "$dir" LEVEL_STAGE)"
+    if [ "$at" != "$next" ]; then
+      echo "$name on the $device: stored level:stage is $at after the stage, expected $next"
+      failed=1
+    fi
+  done
+done
+[ "$failed" = 0 ] && echo "ok"
+exit "$failed"
