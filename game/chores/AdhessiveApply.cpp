@@ -46,7 +46,7 @@ void AdhessiveApply::BringTube() {
     engine::Transform& t = tube->transform();
     const Vec3 rest = t.localPosition();
     t.SetLocalPosition(rest + Vec3{kTubeFrom, 0, 0});
-    Play(itemOut);
+    ItemRemovalUtility::PlayClip(bumperSfx.Get(), itemOut);
     Tweens::LocalMove(t, rest, kTubeInSeconds).OnComplete([this] { PoseTube(); });
 }
 
@@ -71,7 +71,7 @@ void AdhessiveApply::Seal() {
     if (!tube) return Finish();
     engine::Transform& t = tube->transform();
     if (GameObject* mask = liquidMask.Get()) mask->transform().SetParent(&t, true);
-    Play(squeezTube);
+    ItemRemovalUtility::PlayClip(bumperSfx.Get(), squeezTube);
     if (GameObject* drips = waterParticles.Get()) drips->SetActive(false);
     const Vec3 at = t.localPosition();
     Tweens::CreateSequence(this)
@@ -89,13 +89,6 @@ void AdhessiveApply::Finish() {
     isCompleted = true;
     if (engine::AudioSource* sfx = bumperSfx.Get(); sfx && sfx->clip() == squeezTube) sfx->Stop();
     onStageCompleted.Invoke();
-}
-
-void AdhessiveApply::Play(const engine::AudioClipPtr& clip) const {
-    engine::AudioSource* sfx = bumperSfx.Get();
-    if (!sfx || !clip) return;
-    sfx->SetClip(clip);
-    sfx->Play();
 }
 
 Task::PlayHint AdhessiveApply::Hint() const {

@@ -73,7 +73,6 @@ class AdhessiveApply : public Task {
     void PoseTube();
     void Seal();
     void Finish();
-    void Play(const engine::AudioClipPtr& clip) const;
 
     Phase phase_ = Phase::Idle;
 };

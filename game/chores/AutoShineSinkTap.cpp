@@ -10,6 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "game/hud/ProgressBar.h"
 #include "game/hud/UIManager.h"
+#include "game/items/ItemRemovalUtility.h"
 
 namespace Tweens = engine::Tweens;
 using engine::GameObject;
@@ -44,7 +45,7 @@ void AutoShineSinkTap::StartTask(Stage* stage) {
     engine::Transform& t = bottle->transform();
     const Vec3 rest = t.localPosition();
     t.SetLocalPosition(rest + Vec3{kSlideDistance, 0, 0});
-    Play(itemOut);
+    ItemRemovalUtility::PlayClip(bumperSfx.Get(), itemOut);
     Tweens::LocalMove(t, rest, kSlideInSeconds).OnComplete([this] {
         SprayAlongPoints(sprayObject.Get(), sprayTargets, kSecondsPerLeg);
     });
@@ -85,7 +86,7 @@ void AutoShineSinkTap::Leave() {
     SetActive(shineParticle, false);
     GameObject* bottle = sprayObject.Get();
     if (!bottle) return Finish();
-    Play(itemOut);
+    ItemRemovalUtility::PlayClip(bumperSfx.Get(), itemOut);
     engine::Transform& t = bottle->transform();
     Tweens::LocalMove(t, t.localPosition() + Vec3{kSlideDistance, 0, 0}, kSlideOutSeconds)
         .OnComplete([self = engine::Ref<AutoShineSinkTap>(this)] {
@@ -99,13 +100,6 @@ void AutoShineSinkTap::Finish() {
     isCompleted = true;
     SetActive(sprayObject, false);
     onStageCompleted.Invoke();
-}
-
-void AutoShineSinkTap::Play(const engine::AudioClipPtr& clip) const {
-    engine::AudioSource* sfx = bumperSfx.Get();
-    if (!sfx || !clip) return;
-    sfx->SetClip(clip);
-    sfx->Play();
 }
 
 Task::PlayHint AutoShineSinkTap::Hint() const {

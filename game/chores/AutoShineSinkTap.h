@@ -50,7 +50,6 @@ class AutoShineSinkTap : public Task {
   private:
     void Leave();
     void Finish();
-    void Play(const engine::AudioClipPtr& clip) const;
 
     bool running_ = false;
     int legsDone_ = 0;

@@ -79,19 +79,9 @@ class GlassRemoval : public Task {
     // Tap the hint hand while it waits; wait while the hammer works.
     PlayHint Hint() const override;
 
-    // The wood strip's moves: farther and deeper than the standard cover moves.
-    static constexpr CoverMoveShape kWoodOut{.name = "wood piece out",
-                                             .sideDistance = 20,
-                                             .dip = 3,
-                                             .finalSeconds = 0.5f,
-                                             .wobbleSeconds = 0.1f,
-                                             .pauseSeconds = 0.25f};
-    static constexpr CoverMoveShape kWoodIn{.name = "wood piece in",
-                                            .sideDistance = 20,
-                                            .dip = 3,
-                                            .finalSeconds = 0.5f,
-                                            .wobbleSeconds = 0.1f,
-                                            .pauseSeconds = 0.25f};
+    // The wood strip's moves: the swap shape, farther and deeper than the standard moves.
+    static constexpr const CoverMoveShape& kWoodOut = ItemRemovalUtility::kSwapShape;
+    static constexpr const CoverMoveShape& kWoodIn = ItemRemovalUtility::kSwapShape;
 
     template <typename T>
     static void BindShared(engine::ClassBuilder<T>& c);

@@ -41,13 +41,6 @@ struct CoverMove {
     }
 };
 
-// A leg without a clip is silent and leaves what is playing alone.
-void PlayClip(AudioSource* source, AudioClipPtr clip) {
-    if (!source || !clip) return;
-    source->SetClip(std::move(clip));
-    source->Play();
-}
-
 // Tilts the object to a few degrees and back, an even number of times, so it ends at the
 // angle it started from.
 void Wobble(Transform& transform, float secondsEachWay) {
@@ -90,14 +83,14 @@ void ItemRemovalUtility::Place(const CoverMoveShape& shape, GameObject* moveObj,
     moveObj->SetActive(true);
 
     ReportEvent(placingEvent);
-    PlayClip(bumperSfx, std::move(itemOut));
+    ItemRemovalUtility::PlayClip(bumperSfx, std::move(itemOut));
 
     auto move = std::make_shared<const CoverMove>(
         CoverMove{&transform, bumperSfx, std::move(placingItem), rest + Vec3{0, -shape.dip, 0},
                   rest, std::move(onComplete)});
     const float wobble = shape.wobbleSeconds, final = shape.finalSeconds;
     auto settle = [move, wobble, final] {
-        PlayClip(move->sfx.Get(), move->secondClip);
+        ItemRemovalUtility::PlayClip(move->sfx.Get(), move->secondClip);
         Wobble(*move->transform, wobble);
         Tweens::Scale(*move->transform, 1.0f, final);
         Tweens::LocalMove(*move->transform, move->end, final).OnComplete([move] {
@@ -135,7 +128,7 @@ void ItemRemovalUtility::Remove(const CoverMoveShape& shape, GameObject* moveObj
     const Vec3 rest = transform.localPosition();
 
     ReportEvent(placingEvent);
-    PlayClip(bumperSfx, std::move(removingItem));
+    ItemRemovalUtility::PlayClip(bumperSfx, std::move(removingItem));
 
     // Drawn over its neighbours while it leaves.
     if (auto* sprite = moveObj->GetComponent<engine::SpriteRenderer>())
@@ -157,13 +150,19 @@ void ItemRemovalUtility::Remove(const CoverMoveShape& shape, GameObject* moveObj
     // The pause before the dip is real time, so it is the same length whatever the time scale.
     Tweens::DelayedCall(moveObj, shape.pauseSeconds, [move, toDip, final, scale] {
         Tweens::LocalMove(*move->transform, move->middle, toDip).OnComplete([move, final, scale] {
-            PlayClip(move->sfx.Get(), move->secondClip);
+            ItemRemovalUtility::PlayClip(move->sfx.Get(), move->secondClip);
             Tweens::Scale(*move->transform, scale, final);
             Tweens::LocalMove(*move->transform, move->end, final).OnComplete([move] {
                 move->Finish();
             });
         });
     });
+}
+
+void ItemRemovalUtility::PlayClip(AudioSource* source, AudioClipPtr clip) {
+    if (!source || !clip) return;
+    source->SetClip(std::move(clip));
+    source->Play();
 }
 
 void ItemRemovalUtility::ReportEvent(std::string_view placingEvent) {

@@ -104,6 +104,9 @@ class ItemRemovalUtility {
     static constexpr float kPlaceSeconds = kPlaceShape.seconds();
     static constexpr float kRemoveSeconds = kRemoveShape.seconds();
 
+    // Plays `clip` on `source`; without a clip it is silent and leaves what is playing alone.
+    static void PlayClip(engine::AudioSource* source, engine::AudioClipPtr clip);
+
   private:
     // Adds the clean-list prefix during a replay and reports the name; an empty name is none.
     static void ReportEvent(std::string_view placingEvent);
