@@ -11,20 +11,11 @@
 
 namespace Quillmoth::Tidyvale::ModernHouseLawn {
 namespace {
-// A part's swing: wobbling, it dips 3 and flies 20 to the right (a quarter second's pause
-// first); a new one comes back the same way, half a second a leg. Each move keeps its own
-// points, so a part sent in while another is still moving settles on its own spot.
-constexpr CoverMoveShape kOutShape{.name = "BumperRemoval out",
-                                   .sideDistance = 20,
-                                   .dip = 3,
-                                   .toDipSeconds = 0.5f,
-                                   .finalSeconds = 0.5f,
-                                   .pauseSeconds = 0.25f};
-constexpr CoverMoveShape kInShape{.name = "BumperRemoval in",
-                                  .sideDistance = 20,
-                                  .dip = 3,
-                                  .toDipSeconds = 0.5f,
-                                  .finalSeconds = 0.5f};
+// A part's swing is the swap shape: wobbling, it dips 3 and flies 20 to the right; a new one
+// comes back the same way. Each move keeps its own points, so a part sent in while another is
+// still moving settles on its own spot.
+constexpr const CoverMoveShape& kOutShape = ItemRemovalUtility::kSwapShape;
+constexpr const CoverMoveShape& kInShape = ItemRemovalUtility::kSwapShape;
 constexpr float kNewPartAfter = 1.5f;
 constexpr float kGrillAfterLight = 0.5f;
 constexpr float kCompletedAfterBumper = 1.5f;
