@@ -56,6 +56,7 @@ void PathwayGrassCut::Complete() {
     if (scratchCounter < static_cast<int>(scratchSurfaces.size())) return;
     isCompleted = true;
     ShowSpray(false);
+    ReportIfLastTask();
     onStageCompleted.Invoke();
     if (UIManager* hud = UIManager::Instance; hud && hud->_progressBar.Get())
         hud->_progressBar->UpdateProgress(1);

@@ -75,7 +75,7 @@ void PathwayDustRemoval::CheckCompletion() {
     ScratchController* dust = dustScratchController.Get();
     if (isCompleted || !dust || !dust->IsCompleted()) return;
     isCompleted = true;
-    removeLeafs.Raise();
+    LeavesEvent().Raise();
     Tool* blower = tool.Get();
     if (!blower) {
         onStageCompleted.Invoke();
@@ -93,14 +93,14 @@ void PathwayDustRemoval::CheckCompletion() {
 }
 
 void PathwayDustRemoval::Bind(engine::ClassBuilder<PathwayDustRemoval>& c) {
-    BindShared(
-        c, {.tool = "blower", .spray = "blowerParticles", .completion = "", .changeTask = false});
-    c.Field("blowerAudioSource", &PathwayDustRemoval::blowerAudioSource)
-        .Field("blowCollision", &PathwayDustRemoval::blowCollision)
-        .Field("dustScratchController", &PathwayDustRemoval::dustScratchController)
-        .Method("CheckCompletion", &PathwayDustRemoval::CheckCompletion);
+    BindDust(c);
+}
+
+void BlowLeavesAndDust::Bind(engine::ClassBuilder<BlowLeavesAndDust>& c) {
+    BindDust(c);
 }
 
 }  // namespace Quillmoth::Tidyvale::ModernHouseLawn
 
 ENGINE_REGISTER(Quillmoth::Tidyvale::ModernHouseLawn::PathwayDustRemoval)
+ENGINE_REGISTER(Quillmoth::Tidyvale::ModernHouseLawn::BlowLeavesAndDust)

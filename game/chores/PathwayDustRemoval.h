@@ -31,12 +31,37 @@ class PathwayDustRemoval : public ScratchChore {
     // Bound to the dust layer's completion; does nothing until the layer says it is clean.
     void CheckCompletion();
 
+    template <typename T>
+    static void BindDust(engine::ClassBuilder<T>& c);
+
   protected:
     void PlayFrame() override;
+    // What CheckCompletion raises for the leaves.
+    virtual EventsManager::Event& LeavesEvent() { return removeLeafs; }
 
   private:
     void Blow(bool on);
     bool Muted() const;
 };
+
+// The blower over the lawn's dust and leaves: played as the path's dust chore. Its leaf event is
+// its own and no leaf listens to it; the lawn's leaves go when the air touches them.
+class BlowLeavesAndDust : public PathwayDustRemoval {
+    ENGINE_COMPONENT(BlowLeavesAndDust, "Quillmoth::Tidyvale::ModernHouseLawn::BlowLeavesAndDust")
+    static inline EventsManager::Event removeLeafs;
+
+  protected:
+    EventsManager::Event& LeavesEvent() override { return removeLeafs; }
+};
+
+template <typename T>
+void PathwayDustRemoval::BindDust(engine::ClassBuilder<T>& c) {
+    BindShared(
+        c, {.tool = "blower", .spray = "blowerParticles", .completion = "", .changeTask = false});
+    c.Field("blowerAudioSource", &PathwayDustRemoval::blowerAudioSource)
+        .Field("blowCollision", &PathwayDustRemoval::blowCollision)
+        .Field("dustScratchController", &PathwayDustRemoval::dustScratchController)
+        .Method("CheckCompletion", &PathwayDustRemoval::CheckCompletion);
+}
 
 }  // namespace Quillmoth::Tidyvale::ModernHouseLawn

@@ -84,6 +84,10 @@ void Task::OnTaskComplete(int) {
     if (isProgression) engine::Prefs::SetInt(PrefsKeys::CurrentTaskId, ProgressionID);
 }
 
+void Task::ReportIfLastTask() {
+    if (_stage && _stage->IsOnLastTask()) OnTaskComplete(_stage->taskId);
+}
+
 void Task::NextCameraView() {
     NextCameraView(_stage ? _stage->_mainCamera.Get() : nullptr, nullptr);
 }

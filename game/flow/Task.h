@@ -55,6 +55,9 @@ class Task : public engine::Component {
 
     virtual void StartTask(Stage* stage);
     virtual void OnTaskComplete(int taskID);
+    // The stage reports a task complete when it starts the next one, so the last task of a
+    // stage is never reported by it: a chore that can end its stage calls this when it is done.
+    void ReportIfLastTask();
     // The next framing for the stage's main camera only.
     void NextCameraView();
     virtual void NextCameraView(engine::Camera* mainCamera, engine::Camera* overlayCamera);
