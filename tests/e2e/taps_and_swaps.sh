@@ -10,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 
 # level stage name  next level:stage  events that must be in the journal
 stages=(
+  '0 10 L0_S11_FrontDoor 0:11 L1_DoorStickers_Start L1_DoorStickers_Comp L1_DoorGlass_Start L1_DoorGlass_Comp L1_DoorPaint_Start L1_Paint_Comp L1_DoorPaint_Comp'
   '1 3 L1_S04_SinkMirror 2:0 L2_Mirror_Start L2_Mirror_Comp L2_MirrorFrame_Start L2_MirrorFrame_Comp L2_SinkTap_Start L1_CarScreen_click L2_SinkTap_Comp L2_TapShine_Start L2_TapShine_Comp L2_SinkRew_Show'
 )
 
@@ -52,6 +53,10 @@ for device in phone tablet; do
     if [ "$at" != "$next" ]; then
       echo "$name on the $device: stored level:stage is $at after the stage, expected $next"
       failed=1
+    fi
+    # The door's colour is the look the house shows from now on.
+    if [ "$name" = L0_S11_FrontDoor ] && [ -z "$(stored "$dir" SAVED_SPRITES_FrontDoor_0)" ]; then
+      echo "$name on the $device: the door's colour was not stored"; failed=1
     fi
   done
 done
