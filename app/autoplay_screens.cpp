@@ -52,7 +52,9 @@ ScreensPlayer::Decision ScreensPlayer::ChooseOffer(engine::World& world) {
     RewardInfo* pick = nullptr;
     switch (offersSeen_ % 3) {
         case 1:
-            pick = free ? free : adBacked;
+            // An offer of ad-backed looks only (a paint job's colours) takes one if an ad is
+            // ready; a press without one does nothing, so skip it then.
+            pick = free ? free : adBacked && AdsCalls::IsRewardedReady() ? adBacked : nullptr;
             break;
         case 2:
             pick = adBacked && AdsCalls::IsRewardedReady() ? adBacked : nullptr;

@@ -349,6 +349,6 @@ Task::PlayHint PaintJob::Hint() const {
             if (auto* c = s->gameObject().GetComponent<ScratchController>()) layer = c;
     // The can's nozzle goes where the finger is: sweep along the unpainted row.
     if (!isReady || !isStarted || isCompleted || !layer || !RubSweep(*layer, "spray", hint))
-        hint.busy = !finished_;
+        hint.busy = !isCompleted;  // done: the offers and the ending are on screen
     return hint;
 }

@@ -13,6 +13,7 @@ trap 'rm -rf "$work"' EXIT
 # A stage never reports the completion of its last task (its ending follows instead), so the
 # name of a stage's last task is marked with a "!": only its start is looked for.
 stages=(
+  '0 2 L0_S03_LawnVehicle L1_CarMud L1_CarBuff L1_CarParts L1_CarPaint'
   '1 0 L1_S01_BathTub   L2_TubLitter L2_TubMud L2_TubScrub L2_TubBuff'
   '2 1 L2_S02_Sofa      L3_SofaLint L3_SofaSew L3_SofaScrub!'
 )
