@@ -15,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 stages=(
   '0 2 L0_S03_LawnVehicle L1_CarMud L1_CarBuff L1_CarParts L1_CarPaint'
   '1 0 L1_S01_BathTub   L2_TubLitter L2_TubMud L2_TubScrub L2_TubBuff'
+  '0 3 L0_S04_TableChair L1_SeatSoap L1_SeatScrub L1_SeatBuff L1_TableItems!'
   '2 1 L2_S02_Sofa      L3_SofaLint L3_SofaSew L3_SofaScrub!'
 )
 
