@@ -102,11 +102,20 @@ void PaintJob::Choose(int id) {
     }
     engine::Transform& t = can->transform();
     engine::Vec3 to = t.position();
-    to.x = 0;
+    to.x = CanStopX();
     const engine::Ref<PaintJob> self(this);
     engine::Tweens::Move(t, to, kCanArrivalSeconds).OnComplete([self, id] {
         if (PaintJob* job = self.Get(); job && job->chosen_ == id) job->CanArrived(id);
     });
+}
+
+float PaintJob::CanStopX() const {
+    // The part is framed by the chore's first view; a close-up set away from the area's
+    // overview (the side wall's) would leave a can stopping at X 0 out of sight.
+    if (!_cameraViews.empty())
+        if (const CameraView* view = _cameraViews.front().Get())
+            return (IsTablet() ? view->cameraTabletPosition : view->cameraMobilePosition).x;
+    return 0;
 }
 
 void PaintJob::CanArrived(int id) {

@@ -105,6 +105,8 @@ class PaintJob : public Task {
     std::string MissingFor(int id) const;
     void Choose(int id);
     void CanArrived(int id);
+    // Where the can stops: the middle of the chore's first framing (X 0 without one).
+    float CanStopX() const;
     void Spray(bool on);
     void StoreColour(int id) const;
     engine::GameObject* Sparkles() const;

@@ -17,6 +17,7 @@ stages=(
   '1 0 L1_S01_BathTub   L2_TubLitter L2_TubMud L2_TubScrub L2_TubBuff'
   '0 3 L0_S04_TableChair L1_SeatSoap L1_SeatScrub L1_SeatBuff L1_TableItems!'
   '2 1 L2_S02_Sofa      L3_SofaLint L3_SofaSew L3_SofaScrub!'
+  '0 11 L0_S12_SideWall L1_WallMud L1_WallGrind L1_WallPaint'
 )
 
 seed() {  # seed DIR LEVEL STAGE: a player who stopped at that stage
@@ -52,9 +53,13 @@ for device in phone tablet; do
       echo "$name on the $device: expected these events, in order:"; printf '  %s\n' "${expected[@]}"
       echo "analytics.db has:"; printf '%s\n' "$logged" | sed 's/^/  /'; failed=1; continue
     fi
-    next="$(sqlite3 "$dir/prefs.db" "select value from prefs where key = 'LEVEL_STAGE';")"
-    if [ "$next" != "$((stage + 1))" ]; then
-      echo "$name on the $device: LEVEL_STAGE is '$next' after the stage, expected $((stage + 1))"
+    # The next stage of the level, or after its last (the side wall) the next level's first.
+    want="$level $((stage + 1))"
+    [ "$name" = L0_S12_SideWall ] && want="1 0"
+    next="$(sqlite3 "$dir/prefs.db" "select group_concat(value, ' ') from (select value from prefs
+      where key in ('LEVEL_INDEX', 'LEVEL_STAGE') order by key);")"
+    if [ "$next" != "$want" ]; then
+      echo "$name on the $device: LEVEL_INDEX and LEVEL_STAGE are '$next' after the stage, expected '$want'"
       failed=1
     fi
   done
