@@ -17,4 +17,10 @@ bool PressedOnCollider(const Collider2D* own) {
     return false;
 }
 
+std::optional<Vec3> PressPoint(const Collider2D* own) {
+    if (!own || !own->isActiveAndEnabled()) return std::nullopt;
+    const Bounds2D box = own->bounds();
+    return Vec3{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, 0};
+}
+
 }  // namespace engine

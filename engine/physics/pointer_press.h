@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/math/vec.h"
+
 namespace engine {
 
 class Collider2D;
@@ -10,5 +14,9 @@ class Collider2D;
 // covers the game is the caller's question. Every tappable thing in a chore asks this instead
 // of doing its own pick.
 bool PressedOnCollider(const Collider2D* own);
+
+// Where a finger would press `own` (the middle of its world bounds, z 0); none while it is
+// missing, disabled or on an inactive object. The autoplay hints of tap chores aim here.
+std::optional<Vec3> PressPoint(const Collider2D* own);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -16,6 +17,7 @@
 #include "engine/render/sprite_tweens.h"
 #include "engine/tween/tweens.h"
 #include "game/base/SettingsState.h"
+#include "game/chores/TrashMovement.h"
 #include "game/hud/UIManager.h"
 #include "game/items/ItemRemovalUtility.h"
 
@@ -49,6 +51,11 @@ CoverMoveShape RiseInShape(const TrashHeap& heap) {
             .riseFrom = kDropFrom,
             .settlePause = kLiftPause,
             .arrivingScale = kDropScale};
+}
+
+// A floating piece stops bobbing once it leaves, so its swell and lift are the only moves.
+void StopFloating(GameObject& piece) {
+    if (auto* floating = piece.GetComponent<TrashMovement>()) floating->StopFloating();
 }
 
 }  // namespace
@@ -137,11 +144,9 @@ void TrashHeap::Offer(bool withOutlines) {
 }
 
 bool TrashHeap::TapPoint(Vec3& point) const {
-    const engine::Collider2D* own = collider();
-    if (!own || !own->enabled() || !gameObject().activeInHierarchy()) return false;
-    const engine::Bounds2D box = own->bounds();
-    point = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, 0};
-    return true;
+    const std::optional<Vec3> press = engine::PressPoint(collider());
+    if (press) point = *press;
+    return press.has_value();
 }
 
 GameObject* TrashHeap::Piece(size_t i) const {
@@ -182,6 +187,7 @@ void TrashHeap::PlayPiecesAway(bool thenPlace) {
 
 void TrashHeap::SendPieceAway(GameObject* piece, bool last) {
     if (rules_.hidesStrokes) handleStrokes(false);
+    StopFloating(*piece);
     if (auto* sprite = piece->GetComponent<engine::SpriteRenderer>()) {
         sprite->sortingOrder *= rules_.sortingFactor;
         if (rules_.toTopLayer) sprite->sortingLayerName = kTopLayer;
@@ -215,6 +221,7 @@ void TrashHeap::SendPieceAway(GameObject* piece, bool last) {
 }
 
 void TrashHeap::SendOwnObjectAway() {
+    StopFloating(gameObject());
     auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
     if (sprite) sprite->sortingOrder *= rules_.sortingFactor;
     const Vec3 away = moveDirection;

@@ -43,6 +43,7 @@ void Task::StartTask(Stage* stage) {
     _stage = stage;
     isStarted = false;
     isCompleted = false;
+    completionReported_ = false;
     DisableInputs();
     currentViewID = -1;
 
@@ -80,6 +81,10 @@ void Task::SetAllSurfaceInputs(bool enabled) {
 }
 
 void Task::OnTaskComplete(int) {
+    // A chore that reports its own end (a moss wash, a heap chore) is completed again by the
+    // stage as the next task starts: the event and the stored progress go out once a run.
+    if (completionReported_) return;
+    completionReported_ = true;
     Analytics::LogTaskCompleted(Analytics::PlayEventName(completedEventString));
     if (isProgression) engine::Prefs::SetInt(PrefsKeys::CurrentTaskId, ProgressionID);
 }

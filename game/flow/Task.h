@@ -117,4 +117,5 @@ class Task : public engine::Component {
     void SetScratchingActive(bool active);
 
     bool mouseDown = false, mouseUp = false, mouseHeld = false;
+    bool completionReported_ = false;  // OnTaskComplete has run since the task started
 };
