@@ -16,13 +16,7 @@ stages=(
   '2 0 L2_S01_Fireplace L3_Soot_Start'
 )
 
-seed() {  # seed DIR LEVEL STAGE: a player who stopped at that stage
-  mkdir -p "$1"
-  sqlite3 "$1/prefs.db" "
-    CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,
-      type INTEGER NOT NULL CHECK (type IN (1, 2, 3)), value) WITHOUT ROWID;
-    INSERT OR REPLACE INTO prefs VALUES ('LEVEL_INDEX', 1, $2), ('LEVEL_STAGE', 1, $3);"
-}
+source "$(dirname "$0")/lib/seed_stage.sh"
 
 failed=0
 for row in "${stages[@]}"; do

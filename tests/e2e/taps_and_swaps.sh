@@ -10,17 +10,13 @@ trap 'rm -rf "$work"' EXIT
 
 # level stage name  next level:stage  events that must be in the journal
 stages=(
+  '0 1 L0_S02_Fence 0:2 L1_FenceBag_Start L1_FenceBag_Comp L1_FencePlace_Start L1_FencePlace_Comp L1_FenceRew_Show'
+  '0 6 L0_S07_Fountain 0:7 L1_FountainTrash_Start L1_FountainTrash_Comp L1_FountainMoss_Start L1_FountainMoss_Comp L1_FountainStones_Start L1_FountainStones_Comp L1_fountainRew_Show'
   '0 10 L0_S11_FrontDoor 0:11 L1_DoorStickers_Start L1_DoorStickers_Comp L1_DoorGlass_Start L1_DoorGlass_Comp L1_DoorPaint_Start L1_Paint_Comp L1_DoorPaint_Comp'
   '1 3 L1_S04_SinkMirror 2:0 L2_Mirror_Start L2_Mirror_Comp L2_MirrorFrame_Start L2_MirrorFrame_Comp L2_SinkTap_Start L1_CarScreen_click L2_SinkTap_Comp L2_TapShine_Start L2_TapShine_Comp L2_SinkRew_Show'
 )
 
-seed() {  # seed DIR LEVEL STAGE: a player who stopped at that stage
-  mkdir -p "$1"
-  sqlite3 "$1/prefs.db" "
-    CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,
-      type INTEGER NOT NULL CHECK (type IN (1, 2, 3)), value) WITHOUT ROWID;
-    INSERT OR REPLACE INTO prefs VALUES ('LEVEL_INDEX', 1, $2), ('LEVEL_STAGE', 1, $3);"
-}
+source "$(dirname "$0")/lib/seed_stage.sh"
 stored() { sqlite3 "$1/prefs.db" "select value from prefs where key = '$2';"; }
 
 failed=0

@@ -14,6 +14,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/analytics/Analytics.h"
 #include "game/base/PlayerPrefsManager.h"
+#include "game/base/PrefsKeys.h"
 #include "game/flow/CameraView.h"
 #include "game/flow/Stage.h"
 
@@ -142,6 +143,24 @@ TEST_F(TaskTest, EventsCarryTheCleanListPrefixDuringAReplayAndEmptyNamesSendNoth
     task_->StartTask(stage_);
     EXPECT_EQ(sent_, (std::vector<std::string>{R"({"L1":{"Mud2":"Start"}})",
                                                R"({"CleanList":{"L1":{"Mud2":"Start"}}})"}));
+}
+
+// A chore that reports its own end is completed again by the stage when the next task starts:
+// its event and its stored progress go out once a run, and again after a new start.
+TEST_F(TaskTest, ACompletionIsReportedOnceARun) {
+    task_->completedEventString = "L1_Moss_Comp";
+    task_->isProgression = true;
+    task_->ProgressionID = 3;
+    task_->StartTask(stage_);
+    task_->OnTaskComplete(1);  // the chore itself
+    engine::Prefs::SetInt(PrefsKeys::CurrentTaskId, 0);
+    task_->OnTaskComplete(2);  // the stage moving on
+    EXPECT_EQ(sent_, std::vector<std::string>{R"({"L1":{"Moss":"Comp"}})"});
+    EXPECT_EQ(engine::Prefs::GetInt(PrefsKeys::CurrentTaskId), 0);
+    task_->StartTask(stage_);  // played again
+    task_->OnTaskComplete(1);
+    EXPECT_EQ(sent_.size(), 2u);
+    EXPECT_EQ(engine::Prefs::GetInt(PrefsKeys::CurrentTaskId), 3);
 }
 
 TEST(AnalyticsNames, NestedJsonAndProgressionLevels) {
