@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/haptics/haptics.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/tween/shake_tweens.h"
 #include "engine/tween/tweens.h"
 #include "game/hud/ProgressBar.h"
@@ -247,9 +248,14 @@ void GlassRemoval::RemoveWoodPiece() {
         kWoodOut, brokenWoodPiece.Get(), "", sfx, windScreenClip, tapesOut, [self, broken] {
             GlassRemoval* chore = self.Get();
             if (!chore) return;
-            ItemRemovalUtility::Place(kWoodIn, chore->newWoodPiece.Get(), "",
-                                      chore->breakingBonetSfx.Get(), chore->tapesOut,
-                                      chore->windScreenClip, [self] {
+            GameObject* fresh = chore->newWoodPiece.Get();
+            if (fresh)
+                if (auto* sprite = fresh->GetComponent<engine::SpriteRenderer>()) {
+                    sprite->sortingLayerName = kNewWoodLayer;
+                    sprite->sortingOrder = kNewWoodOrder;
+                }
+            ItemRemovalUtility::Place(kWoodIn, fresh, "", chore->breakingBonetSfx.Get(),
+                                      chore->tapesOut, chore->windScreenClip, [self] {
                                           if (GlassRemoval* c = self.Get()) c->Finish();
                                       });
             if (GameObject* piece = broken.Get()) piece->SetActive(false);

@@ -83,6 +83,11 @@ class GlassRemoval : public Task {
     static constexpr const CoverMoveShape& kWoodOut = ItemRemovalUtility::kSwapShape;
     static constexpr const CoverMoveShape& kWoodIn = ItemRemovalUtility::kSwapShape;
 
+    // The new strip settles on the scenery's layer at this order, in front of the door frame
+    // it mends (never on the background layer, where the frame would hide it).
+    static constexpr const char* kNewWoodLayer = "Default";
+    static constexpr int kNewWoodOrder = 17;
+
     template <typename T>
     static void BindShared(engine::ClassBuilder<T>& c);
 

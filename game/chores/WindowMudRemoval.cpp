@@ -20,8 +20,8 @@ void WindowMudRemoval::SetMudPart(int partID) {
     engine::Tweens::DelayedCall(
         this, kSequenceWait,
         [this] {
-            ItemRemovalUtility::Remove(kSheetOff, plasticSheet.Get(), "", bumperSfx.Get(),
-                                       removingSheet, itemOut);
+            ItemRemovalUtility::Remove(ItemRemovalUtility::kSwapShape, plasticSheet.Get(), "",
+                                       bumperSfx.Get(), removingSheet, itemOut);
             engine::Tweens::DelayedCall(
                 this, kSequenceWait,
                 [this] {

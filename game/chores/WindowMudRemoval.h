@@ -26,14 +26,8 @@ class WindowMudRemoval : public ScratchChore {
     static const ScratchChoreRules kRules;
     static constexpr float kSequenceWait = 1.5f;
 
-    // The window's moves: the shared cover moves with a deeper dip, a longer flight and a
-    // quicker finish; the glass settles without a wobble.
-    static constexpr CoverMoveShape kSheetOff{.name = "window sheet off",
-                                              .sideDistance = 20,
-                                              .dip = 3,
-                                              .finalSeconds = 0.5f,
-                                              .wobbleSeconds = 0.1f,
-                                              .pauseSeconds = 0.25f};
+    // The sheet leaves with the shared far swing; the glass comes in the same way but settles
+    // without a wobble.
     static constexpr CoverMoveShape kGlassIn{.name = "window glass in",
                                              .sideDistance = 20,
                                              .dip = 3,

@@ -89,8 +89,15 @@ void ItemRemovalUtility::Place(const CoverMoveShape& shape, GameObject* moveObj,
         CoverMove{&transform, bumperSfx, std::move(placingItem), rest + Vec3{0, -shape.dip, 0},
                   rest, std::move(onComplete)});
     const float wobble = shape.wobbleSeconds, final = shape.finalSeconds;
-    auto settle = [move, wobble, final] {
-        ItemRemovalUtility::PlayClip(move->sfx.Get(), move->secondClip);
+    const float clipDelay = shape.settleClipDelay;
+    auto settle = [moveObj, move, wobble, final, clipDelay] {
+        if (clipDelay <= 0) {
+            ItemRemovalUtility::PlayClip(move->sfx.Get(), move->secondClip);
+        } else {
+            Tweens::DelayedCall(
+                moveObj, clipDelay,
+                [move] { ItemRemovalUtility::PlayClip(move->sfx.Get(), move->secondClip); }, false);
+        }
         Wobble(*move->transform, wobble);
         Tweens::Scale(*move->transform, 1.0f, final);
         Tweens::LocalMove(*move->transform, move->end, final).OnComplete([move] {

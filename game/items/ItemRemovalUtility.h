@@ -40,6 +40,7 @@ struct CoverMoveShape {
     float pauseSeconds = 0;      // a removal's pause (real time) before it dips
     float riseFrom = 0;          // a placed object starts this far below its rest (and the side)
     float settlePause = 0;       // a placed object waits this long (game time) at the dip
+    float settleClipDelay = 0;   // a placed object's settling clip sounds this long after the dip
     float arrivingScale = 1.2f;  // a placed object starts at this scale, a removed one ends so
     bool leavesLow = false;      // a removal flies out at the dip's height, not the rest's
     float fadeOutAt = -1;        // a removal's sprite fades out from this many real seconds

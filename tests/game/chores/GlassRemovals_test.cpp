@@ -11,6 +11,8 @@
 #include "engine/core/transform.h"
 #include "engine/haptics/haptics.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/sorting_layer.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/items/Hammer.h"
 #include "tests/game/items/items_fixture.h"
 
@@ -210,6 +212,42 @@ TEST_F(GlassTest, ThePaneAlwaysStartsFromTheLeftOfItsFrame) {
     EXPECT_LT(pane->transform().localPosition().x, kPaneRest.x);
     Run(2);
     EXPECT_EQ(completions, 1);
+}
+
+// The door's new strip of frame ends in front of the scenery it mends, whatever layer the
+// scene left it on: settled on the background layer, the door frame would hide it.
+TEST_F(GlassTest, TheDoorsNewWoodStripIsDrawnInFrontOfTheDoorFrame) {
+    ASSERT_NE(Make("Quillmoth::Tidyvale::ModernHouseLawn::DoorWindows::GlassRemoval", 2, 2),
+              nullptr);
+    auto* doorFrame = world.CreateObject("Door frame")->AddComponent<engine::SpriteRenderer>();
+    doorFrame->sortingLayerName = "Background";
+    doorFrame->sortingOrder = 5;
+    auto* scenery = world.CreateObject("Door")->AddComponent<engine::SpriteRenderer>();
+    scenery->sortingOrder = 10;  // the door itself, on the scenery's layer
+    GameObject* broken = world.CreateObject("Broken strip");
+    broken->AddComponent<engine::SpriteRenderer>()->sortingLayerName = "Background";
+    GameObject* fresh = world.CreateObject("New strip");
+    auto* freshSprite = fresh->AddComponent<engine::SpriteRenderer>();
+    freshSprite->sortingLayerName = "Background";
+    fresh->SetActive(false);
+    chore->brokenWoodPiece = broken;
+    chore->newWoodPiece = fresh;
+    auto* view = world.CreateObject("Door view")->AddComponent<CameraView>();
+    chore->_cameraViews = {view, view};
+    Start();
+    PlayThrough();
+    ASSERT_EQ(completions, 1);
+    ASSERT_TRUE(fresh->activeInHierarchy());
+    auto drawnAfter = [](const engine::SpriteRenderer& a, const engine::SpriteRenderer& b) {
+        const int la = engine::SortingLayer::IndexOf(a.sortingLayerName);
+        const int lb = engine::SortingLayer::IndexOf(b.sortingLayerName);
+        return la != lb ? la > lb : a.sortingOrder > b.sortingOrder;
+    };
+    EXPECT_NE(freshSprite->sortingLayerName, "Background");
+    EXPECT_TRUE(drawnAfter(*freshSprite, *doorFrame)) << "in front of the door frame";
+    EXPECT_TRUE(drawnAfter(*freshSprite, *scenery)) << "in front of the door";
+    Run(3);
+    EXPECT_TRUE(drawnAfter(*freshSprite, *doorFrame)) << "and it stays there";
 }
 
 // A stage whose lists are empty or of two lengths is reported by name and still ends.
