@@ -67,7 +67,12 @@ void TrashChore::CheckCompletion() {
 
 void TrashChore::Finish() {
     const float after = rules_.finishDelayAfter;
-    Tweens::DelayedCall(this, rules_.finishDelay, [this, after] {
+    const bool fade = rules_.sparklesAndFade && _stage;
+    // The stage's last chore leaves the sparkles to the stage ending.
+    if (fade && !_stage->IsOnLastTask())
+        if (engine::GameObject* sparkles = _stage->_sparkles.Get()) sparkles->SetActive(true);
+    Tweens::DelayedCall(this, rules_.finishDelay, [this, after, fade] {
+        if (fade && _stage) _stage->ChangeActivityView(false);
         if (after <= 0) return Done();
         Tweens::DelayedCall(this, after, [this] { Done(); });
     });

@@ -18,6 +18,9 @@ struct TrashChoreRules {
     bool drainsAfter = false;    // a tap on the drain hint finishes (the bath tub)
     bool enablesInputsAtStart = true;
     bool clearsStartedOnEnable = true;
+    // The finish shows the stage's sparkles at once and, after finishDelay, the close-up again
+    // behind a white fade (the bars of the house front).
+    bool sparklesAndFade = false;
 };
 
 // The shared behaviour of the chores that own tappable heaps (TrashHeap). Each member is a

@@ -48,11 +48,26 @@ const ChoreRules TrashRemoval::kRules{.offersOutlines = false};
 const ChoreRules ItemPlaceRemoval::kRules = LivingRoom::ItemPlaceRemoval::kRules;
 const ChoreRules FencePlace::kRules{
     .offersOutlines = false, .enablesInputsAtStart = false, .clearsStartedOnEnable = false};
+// A bar's parts follow each other twice as fast as litter; each new part clinks as it settles.
+const HeapRules IronBar::kRules{.motion = Motion::PiecesAwayThenPlace,
+                                .refusesOverUi = false,
+                                .logsRefusals = true,
+                                .hasOutlines = false,
+                                .logsStartEffect = false,
+                                .pieceStep = 0.1f,
+                                .liftPause = 0.1f,
+                                .placingAudioEachItem = true,
+                                .slidesLastPieceIn = true};
+const ChoreRules IronBarsRemoval::kRules{.offersOutlines = false,
+                                         .finishDelay = 1.25f,
+                                         .finishDelayAfter = 0.25f,
+                                         .sparklesAndFade = true};
 }  // namespace Quillmoth::Tidyvale::ModernHouseLawn
 
 namespace {
 constexpr TrashHeap::Names kPlainHeap{.outlines = ""};
 constexpr TrashHeap::Names kItemGroup{.outlines = "placeItems", .sounds = true};
+constexpr TrashHeap::Names kIronBar{.outlines = "placeItems", .sounds = true, .brokenPiece = true};
 }  // namespace
 
 Trash::Trash() : TrashHeap(kRules) {}
@@ -116,6 +131,14 @@ FencePlace::FencePlace() : TrashChore(kRules) {}
 void FencePlace::Bind(engine::ClassBuilder<FencePlace>& c) {
     BindShared(c, false);
 }
+IronBar::IronBar() : TrashHeap(kRules) {}
+void IronBar::Bind(engine::ClassBuilder<IronBar>& c) {
+    BindShared(c, kIronBar);
+}
+IronBarsRemoval::IronBarsRemoval() : TrashChore(kRules) {}
+void IronBarsRemoval::Bind(engine::ClassBuilder<IronBarsRemoval>& c) {
+    BindShared(c, false);
+}
 }  // namespace Quillmoth::Tidyvale::ModernHouseLawn
 
 ENGINE_REGISTER(Trash)
@@ -131,3 +154,5 @@ ENGINE_REGISTER(Quillmoth::Tidyvale::ModernHouseLawn::FenceInfo)
 ENGINE_REGISTER(Quillmoth::Tidyvale::ModernHouseLawn::TrashRemoval)
 ENGINE_REGISTER(Quillmoth::Tidyvale::ModernHouseLawn::ItemPlaceRemoval)
 ENGINE_REGISTER(Quillmoth::Tidyvale::ModernHouseLawn::FencePlace)
+ENGINE_REGISTER(Quillmoth::Tidyvale::ModernHouseLawn::IronBar)
+ENGINE_REGISTER(Quillmoth::Tidyvale::ModernHouseLawn::IronBarsRemoval)

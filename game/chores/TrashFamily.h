@@ -70,6 +70,19 @@ class FenceInfo : public TrashHeap {
     FenceInfo();
     static const TrashHeapRules kRules;
 };
+// One rusty bar of the house front: a tap lifts its old parts away, brings the new ones up
+// from below and slides its last piece in from the left.
+class IronBar : public TrashHeap {
+    ENGINE_COMPONENT(IronBar, "Quillmoth::Tidyvale::ModernHouseLawn::IronBar")
+    IronBar();
+    static const TrashHeapRules kRules;
+};
+// The house front's bars, one after another; sparkles and a white fade when all are new.
+class IronBarsRemoval : public TrashChore {
+    ENGINE_COMPONENT(IronBarsRemoval, "Quillmoth::Tidyvale::ModernHouseLawn::IronBarsRemoval")
+    IronBarsRemoval();
+    static const TrashChoreRules kRules;
+};
 class TrashRemoval : public TrashChore {
     ENGINE_COMPONENT(TrashRemoval, "Quillmoth::Tidyvale::ModernHouseLawn::TrashRemoval")
     TrashRemoval();

@@ -28,15 +28,12 @@ namespace Tweens = engine::Tweens;
 
 namespace {
 
-// Pieces follow each other at this pace, each one starting while the one before still moves.
-constexpr float kPieceStep = 0.2f;
-// A swollen piece waits this long before it lifts away.
-constexpr float kLiftPause = 0.2f;
 constexpr float kSwell = 1.5f;
 // New items drop in from this far below, pass just under their place, and settle.
 constexpr float kDropFrom = 15;
 constexpr float kDropScale = 1.3f;
 constexpr float kWaitBeforePlacing = 0.5f;
+constexpr float kWaitBeforeLastPiece = 1;
 const char* const kTopLayer = "TopSharpen";
 
 // The drop-in of a new item or plank: the cover move, from below instead of the side, with
@@ -49,7 +46,7 @@ CoverMoveShape RiseInShape(const TrashHeap& heap) {
             .finalSeconds = heap.moveDuration,
             .wobbleSeconds = 0,
             .riseFrom = kDropFrom,
-            .settlePause = kLiftPause,
+            .settlePause = heap.rules().liftPause,
             .arrivingScale = kDropScale};
 }
 
@@ -177,11 +174,12 @@ void TrashHeap::PlayPiecesAway(bool thenPlace) {
                 if (GameObject* p = pieceRef.Get()) SendPieceAway(p, isLast);
             },
             false);
-        at += kPieceStep;
+        at += rules_.pieceStep;
     }
     if (!thenPlace) return Finish(at + rules_.endWait);
     Tweens::DelayedCall(
-        this, at + kWaitBeforePlacing, [this] { PlaceItems(trashOutlines, rules_.itemSounds); },
+        this, at + kWaitBeforePlacing,
+        [this] { PlaceItems(trashOutlines, rules_.itemSounds || rules_.placingAudioEachItem); },
         false);
 }
 
@@ -197,12 +195,12 @@ void TrashHeap::SendPieceAway(GameObject* piece, bool last) {
     const engine::AudioClipPtr clip =
         rules_.itemSounds ? (last ? exitAudio : placingAudio) : nullptr;
     const Vec3 away = moveDirection;
-    const float move = moveDuration, fade = fadeDuration;
+    const float move = moveDuration, fade = fadeDuration, liftPause = rules_.liftPause;
     Tweens::Scale(t, initialScale * kSwell, scaleUpDuration)
-        .OnComplete([this, pieceRef, clip, away, move, fade] {
+        .OnComplete([this, pieceRef, clip, away, move, fade, liftPause] {
             if (clip) Play(clip);
             Tweens::DelayedCall(
-                pieceRef.Get(), kLiftPause,
+                pieceRef.Get(), liftPause,
                 [pieceRef, away, move, fade] {
                     GameObject* p = pieceRef.Get();
                     if (!p) return;
@@ -229,7 +227,7 @@ void TrashHeap::SendOwnObjectAway() {
     Tweens::Scale(transform(), initialScale * kSwell, scaleUpDuration)
         .OnComplete([this, away, move, fade] {
             Tweens::DelayedCall(
-                this, kLiftPause,
+                this, rules_.liftPause,
                 [this, away, move, fade] {
                     Tweens::Move(transform(), transform().position() + away, move);
                     if (auto* s = gameObject().GetComponent<engine::SpriteRenderer>())
@@ -257,33 +255,62 @@ void TrashHeap::PlaceItems(const std::vector<Ref<GameObject>>& items, bool withS
                                " to bring in is missing; passed over");
             continue;
         }
+        // Either the first item sounds exitAudio on its final leg and the others placingAudio
+        // once settled, or every one placingAudio once settled.
+        const bool each = rules_.placingAudioEachItem;
         const bool first = i == 0;
+        const engine::AudioClipPtr onTheWay = first && !each ? exitAudio : nullptr;
+        const engine::AudioClipPtr settled = !first || each ? placingAudio : nullptr;
         Tweens::DelayedCall(
             this, at,
-            [this, itemRef, first, withSounds, shape] {
-                GameObject* item = itemRef.Get();
-                if (!item) return;
-                auto* sprite = item->GetComponent<engine::SpriteRenderer>();
-                const std::string layer = sprite ? sprite->sortingLayerName : "Default";
-                if (sprite) sprite->sortingLayerName = kTopLayer;
-                const bool sound = withSounds && SettingsState::SoundState();
-                // A fence plank stays on the scenery's layer; a new item goes back to its own.
-                const std::string settledLayer =
-                    rules_.motion == TrashHeapRules::Motion::PiecesIn ? "Default" : layer;
-                ItemRemovalUtility::Place(
-                    shape, item, "", sound ? sfx.Get() : nullptr, nullptr,
-                    first ? exitAudio : nullptr, [this, itemRef, first, sound, settledLayer] {
-                        GameObject* placed = itemRef.Get();
-                        if (!placed) return;
-                        if (sound && !first) Play(placingAudio);
-                        if (auto* s = placed->GetComponent<engine::SpriteRenderer>())
-                            s->sortingLayerName = settledLayer;
-                    });
+            [this, itemRef, withSounds, shape, onTheWay, settled] {
+                BringIn(itemRef.Get(), shape, withSounds, nullptr, onTheWay, settled);
             },
             false);
-        at += kPieceStep;
+        at += rules_.pieceStep;
     }
-    Finish(at + rules_.endWait);
+    if (!rules_.slidesLastPieceIn) return Finish(at + rules_.endWait);
+    Tweens::DelayedCall(
+        this, at + kWaitBeforeLastPiece, [this] { SlideLastPieceIn(); }, false);
+    Finish(at + kWaitBeforeLastPiece + rules_.endWait);
+}
+
+// The last part of a bar comes from the left, passes just short of its place and settles.
+void TrashHeap::SlideLastPieceIn() {
+    const CoverMoveShape shape{.name = "last piece in",
+                               .sideDistance = -kDropFrom,
+                               .dip = 0,
+                               .passSide = -kDropFrom / 10,
+                               .toDipSeconds = moveDuration,
+                               .finalSeconds = moveDuration,
+                               .wobbleSeconds = 0,
+                               .settlePause = rules_.liftPause,
+                               .arrivingScale = kDropScale};
+    BringIn(brokenPiece.Get(), shape, true, exitAudio, nullptr, placingAudio);
+}
+
+// One new part into place on the top layer, back on its own layer (a fence plank on the
+// scenery's) once it has settled. Each clip plays only when sound is on.
+void TrashHeap::BringIn(GameObject* item, const CoverMoveShape& shape, bool withSounds,
+                        const engine::AudioClipPtr& atStart, const engine::AudioClipPtr& onTheWay,
+                        const engine::AudioClipPtr& settled) {
+    if (!item) return;
+    auto* sprite = item->GetComponent<engine::SpriteRenderer>();
+    const std::string layer = sprite ? sprite->sortingLayerName : "Default";
+    if (sprite) sprite->sortingLayerName = kTopLayer;
+    const bool sound = withSounds && SettingsState::SoundState();
+    const std::string settledLayer =
+        rules_.motion == TrashHeapRules::Motion::PiecesIn ? "Default" : layer;
+    if (sound && atStart) Play(atStart);
+    const Ref<GameObject> itemRef(item);
+    ItemRemovalUtility::Place(shape, item, "", sound ? sfx.Get() : nullptr, nullptr, onTheWay,
+                              [this, itemRef, sound, settled, settledLayer] {
+                                  GameObject* placed = itemRef.Get();
+                                  if (!placed) return;
+                                  if (sound && settled) Play(settled);
+                                  if (auto* s = placed->GetComponent<engine::SpriteRenderer>())
+                                      s->sortingLayerName = settledLayer;
+                              });
 }
 
 void TrashHeap::Finish(float afterSeconds) {

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/vec.h"
+#include "game/items/ItemRemovalUtility.h"
 
 namespace engine {
 class AudioSource;
@@ -41,6 +42,13 @@ struct TrashHeapRules {
     bool toTopLayer = true;   // and it moves to the top layer
     bool itemSounds = false;  // exitAudio and placingAudio mark the pieces and items
     float endWait = 1;        // seconds from the last piece to onCompletion
+    float pieceStep = 0.2f;   // seconds between two pieces (or two new items) setting off
+    float liftPause = 0.2f;   // a swollen piece waits this long before it lifts away
+    // Every new item sounds placingAudio as it settles (else the first sounds exitAudio on its
+    // way in and only the later ones placingAudio).
+    bool placingAudioEachItem = false;
+    // Once the new items are in, brokenPiece slides in from the left: the last part of a bar.
+    bool slidesLastPieceIn = false;
 };
 
 // The shared behaviour of the tappable heaps: a rubbish bag, a heap of litter, a group of
@@ -61,6 +69,7 @@ class TrashHeap : public engine::Component {
     engine::Ref<engine::AudioSource> sfx;
     engine::AudioClipPtr exitAudio;
     engine::AudioClipPtr placingAudio;
+    engine::Ref<engine::GameObject> brokenPiece;  // slidesLastPieceIn: the part slid in last
     bool isCompleted = false;
     float fadeDuration = 0.5f;
     float moveDuration = 0.5f;
@@ -91,6 +100,7 @@ class TrashHeap : public engine::Component {
     struct Names {
         const char* outlines = "trashOutlines";  // empty: none
         bool sounds = false;                     // exitAudio, placingAudio
+        bool brokenPiece = false;
     };
     template <typename T>
     static void BindShared(engine::ClassBuilder<T>& c, const Names& names);
@@ -105,6 +115,10 @@ class TrashHeap : public engine::Component {
     void SendPieceAway(engine::GameObject* piece, bool last);
     void PlaceItems(const std::vector<engine::Ref<engine::GameObject>>& items, bool withSounds);
     void SendOwnObjectAway();
+    void SlideLastPieceIn();
+    void BringIn(engine::GameObject* item, const CoverMoveShape& shape, bool withSounds,
+                 const engine::AudioClipPtr& atStart, const engine::AudioClipPtr& onTheWay,
+                 const engine::AudioClipPtr& settled);
     void Finish(float afterSeconds);
     void Play(const engine::AudioClipPtr& clip) const;
 
@@ -124,6 +138,7 @@ void TrashHeap::BindShared(engine::ClassBuilder<T>& c, const Names& names) {
         .Field("sfx", &TrashHeap::sfx);
     if (names.sounds)
         c.Field("exitAudio", &TrashHeap::exitAudio).Field("placingAudio", &TrashHeap::placingAudio);
+    if (names.brokenPiece) c.Field("brokenPiece", &TrashHeap::brokenPiece);
     c.Field("isCompleted", &TrashHeap::isCompleted)
         .Field("fadeDuration", &TrashHeap::fadeDuration)
         .Field("moveDuration", &TrashHeap::moveDuration)

@@ -86,8 +86,8 @@ void ItemRemovalUtility::Place(const CoverMoveShape& shape, GameObject* moveObj,
     ItemRemovalUtility::PlayClip(bumperSfx, std::move(itemOut));
 
     auto move = std::make_shared<const CoverMove>(
-        CoverMove{&transform, bumperSfx, std::move(placingItem), rest + Vec3{0, -shape.dip, 0},
-                  rest, std::move(onComplete)});
+        CoverMove{&transform, bumperSfx, std::move(placingItem),
+                  rest + Vec3{shape.passSide, -shape.dip, 0}, rest, std::move(onComplete)});
     const float wobble = shape.wobbleSeconds, final = shape.finalSeconds;
     const float clipDelay = shape.settleClipDelay;
     auto settle = [moveObj, move, wobble, final, clipDelay] {
@@ -150,8 +150,8 @@ void ItemRemovalUtility::Remove(const CoverMoveShape& shape, GameObject* moveObj
 
     const Vec3 out{shape.sideDistance, shape.leavesLow ? -shape.dip : 0, 0};
     auto move = std::make_shared<const CoverMove>(
-        CoverMove{&transform, bumperSfx, std::move(itemOut), rest + Vec3{0, -shape.dip, 0},
-                  rest + out, std::move(onComplete)});
+        CoverMove{&transform, bumperSfx, std::move(itemOut),
+                  rest + Vec3{shape.passSide, -shape.dip, 0}, rest + out, std::move(onComplete)});
     const float toDip = shape.toDipSeconds, final = shape.finalSeconds;
     const float scale = shape.arrivingScale;
     // The pause before the dip is real time, so it is the same length whatever the time scale.

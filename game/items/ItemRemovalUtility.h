@@ -34,6 +34,7 @@ struct CoverMoveShape {
     const char* name = "cover move";  // for log lines
     float sideDistance = 12;          // out to the right of the resting place (< 0: to the left)
     float dip = 1.5f;                 // passes this far below the resting place (< 0: above)
+    float passSide = 0;               // and this far to its side there (< 0: to the left)
     float toDipSeconds = 0.5f;
     float finalSeconds = 0.75f;  // from the dip to the rest, or out to the side
     float wobbleSeconds = 0.1f;  // each way of the tilt, six times; 0: no wobble
