@@ -49,9 +49,11 @@ const ChoreRules ItemPlaceRemoval::kRules = LivingRoom::ItemPlaceRemoval::kRules
 const ChoreRules FencePlace::kRules{
     .offersOutlines = false, .enablesInputsAtStart = false, .clearsStartedOnEnable = false};
 // A bar's parts follow each other twice as fast as litter; each new part clinks as it settles.
+// Its mark goes as its first old part lifts.
 const HeapRules IronBar::kRules{.motion = Motion::PiecesAwayThenPlace,
                                 .refusesOverUi = false,
                                 .logsRefusals = true,
+                                .hidesStrokes = true,
                                 .hasOutlines = false,
                                 .logsStartEffect = false,
                                 .pieceStep = 0.1f,

@@ -1,5 +1,6 @@
 #include "game/chores/WeldingIronBar.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/field_codec.h"
@@ -14,6 +15,8 @@
 #include "game/chores/ContactCutter.h"
 #include "game/chores/WeldingRotator.h"
 #include "game/flow/Stage.h"
+#include "game/hud/ProgressBar.h"
+#include "game/hud/UIManager.h"
 #include "game/items/ItemRemovalUtility.h"
 
 namespace Tweens = engine::Tweens;
@@ -119,6 +122,10 @@ void WeldingIronBar::FinalAction() {
     if (leaving_ || finished_) return;
     ++currentPoint;
     engine::Log::Info("Final Action: " + std::to_string(currentPoint));
+    // The bar fills a step with each weld.
+    if (UIManager* hud = UIManager::Instance; hud && hud->_progressBar.Get() && WeldCount() > 0)
+        hud->_progressBar->UpdateProgress(static_cast<float>(std::min(currentPoint, WeldCount())) /
+                                          static_cast<float>(WeldCount()));
     if (currentPoint >= WeldCount()) {
         engine::Log::Info("All animations finished!");
         Leave();
