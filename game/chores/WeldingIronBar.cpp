@@ -82,16 +82,20 @@ void WeldingIronBar::Update() {
     if (currentPoint < 0 || currentPoint >= static_cast<int>(handHoldingPoints.size())) return;
     const GameObject* target = handHoldingPoints[currentPoint].Get();
     if (!target) return;
-    const Vec3 tip = machine->transform().position() + TipOffset();
-    distance = Vec3::Distance(target->transform().position(), tip);
-    if (distance > kReachDistance) {
+    auto reach = [&] {
+        const Vec3 tip = machine->transform().position() + TipOffset();
+        distance = Vec3::Distance(target->transform().position(), tip);
+        return distance <= kReachDistance;
+    };
+    if (!reach()) {
         engine::Camera* camera = _stage ? _stage->_mainCamera.Get() : engine::Camera::main();
         if (!camera) return;
         const Vec3 finger =
             camera->ScreenToWorldPoint(Vec3(engine::Input::mousePosition().xy(), 0));
         _mousePosition = {finger.x, finger.y, 0};
         machine->transform().SetPosition({finger.x, finger.y + kAboveFinger, 0});
-        return;
+        // Brought near on this frame: it takes over now, even if the finger lifts next.
+        if (!reach()) return;
     }
     isMovable = false;
     MoveParentToTarget();

@@ -184,3 +184,90 @@ TEST_F(TrashTest, AChoreWithNoHeapsLogsAndFinishesInsteadOfReadingPastTheList) {
     Run(1.6);
     EXPECT_EQ(finished, 1);
 }
+
+// The house front's bars: each tap lifts a bar's old halves away (their order doubled, on the
+// top layer), brings the new halves up and slides the foot in from the left; the mark goes as
+// the bar is taken; all three done, the sparkles show and the chore ends once.
+TEST_F(TrashTest, TheIronBarsAreSwappedOneTapEachAndFinishOnce) {
+    GameObject* sparkles = world_.CreateObject("Sparkles");
+    sparkles->SetActive(false);
+    stage_->_sparkles = sparkles;
+    GameObject* choreObject = world_.CreateObject("Bars");
+    choreObject->SetActive(false);
+    auto* chore = choreObject->AddComponent<Lawn::IronBarsRemoval>();
+    GameObject* nextObject = world_.CreateObject("Cut rails");
+    nextObject->SetActive(false);
+    stage_->_tasks = {chore, nextObject->AddComponent<Task>()};  // not the stage's last chore
+    struct Bar {
+        Lawn::IronBar* heap;
+        std::vector<GameObject*> old, fresh;
+        GameObject* foot;
+    };
+    std::vector<Bar> bars;
+    for (int i = 0; i < 3; ++i) {
+        auto* heap = Heap<Lawn::IronBar>("bar", {float(i * 2 - 2), 0, 0}, 2);
+        heap->gameObject().GetComponent<engine::Collider2D>()->SetEnabled(false);
+        heap->circleMark->SetActive(false);
+        Bar bar{heap, {}, {}, nullptr};
+        for (auto& part : heap->trashGroups) bar.old.push_back(part.Get());
+        for (int k = 0; k < 2; ++k) {
+            GameObject* part = world_.CreateObject("new half", &heap->transform());
+            part->transform().SetLocalPosition({0, k == 0 ? 1.0f : -1.0f, 0});
+            part->AddComponent<engine::SpriteRenderer>()->sortingOrder = 3;
+            part->SetActive(false);
+            heap->trashOutlines.push_back(part);
+            bar.fresh.push_back(part);
+        }
+        bar.foot = world_.CreateObject("foot", &heap->transform());
+        bar.foot->transform().SetLocalPosition({0, -2, 0});
+        bar.foot->AddComponent<engine::SpriteRenderer>();
+        bar.foot->SetActive(false);
+        heap->brokenPiece = bar.foot;
+        heap->onCompletion.AddListener([chore] { chore->CheckCompletion(); });
+        chore->_trashes.push_back(heap);
+        bars.push_back(bar);
+    }
+    int finished = 0;
+    chore->onStageCompleted.AddListener([&] { ++finished; });
+    choreObject->SetActive(true);
+    chore->StartTask(stage_);
+    Frame();
+    EXPECT_TRUE(bars[0].heap->circleMark->activeSelf()) << "the first bar is offered";
+    EXPECT_FALSE(bars[1].heap->circleMark->activeSelf());
+
+    int taps = 0;
+    for (int frame = 0; frame < 60 * 30 && !chore->isCompleted; ++frame) {
+        const Task::PlayHint hint = chore->Hint();
+        if (hint.kind != Task::PlayHint::Kind::TapWorld) {
+            Frame();
+            continue;
+        }
+        Tap(hint.point);
+        ++taps;
+        const Bar& bar = bars[taps - 1];
+        Run(0.6);  // the first old half has swollen and is on its way
+        EXPECT_FALSE(bar.heap->circleMark->activeSelf()) << "bar " << taps - 1;
+        EXPECT_EQ(bar.old[0]->GetComponent<engine::SpriteRenderer>()->sortingOrder, 6);
+        EXPECT_EQ(bar.old[0]->GetComponent<engine::SpriteRenderer>()->sortingLayerName,
+                  "TopSharpen");
+    }
+    EXPECT_EQ(taps, 3);
+    Run(3);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(sparkles->activeSelf());
+    EXPECT_FALSE(choreObject->activeSelf());
+    for (const Bar& bar : bars) {
+        for (const auto& part : bar.heap->trashGroups) EXPECT_EQ(part.Get(), nullptr) << "gone";
+        for (GameObject* part : bar.fresh) {
+            EXPECT_TRUE(part->activeSelf());
+            EXPECT_NEAR(part->transform().localPosition().x, 0, 1e-3);
+            EXPECT_EQ(part->GetComponent<engine::SpriteRenderer>()->sortingLayerName, "Default");
+        }
+        EXPECT_TRUE(bar.foot->activeSelf());
+        EXPECT_NEAR((bar.foot->transform().localPosition() - Vec3{0, -2, 0}).Length(), 0, 1e-3);
+        EXPECT_NEAR(bar.foot->transform().localScale().x, 1, 1e-3);
+    }
+    chore->CheckCompletion();
+    Run(2);
+    EXPECT_EQ(finished, 1);
+}
