@@ -70,6 +70,10 @@ void Stage::LoadNextTask() {
         if (next) StartTaskAt(taskId);
         return;
     }
+    // The last task has no next one to hand over to: it is completed here, so its completion
+    // is reported like every other task's.
+    if (taskId > 0)
+        if (Task* last = _tasks[taskId - 1].Get()) last->OnTaskComplete(taskId);
     tasksDone_ = true;
     if (_currentLevel) _currentLevel->OnStageFinished();
     if (StageEnd* ending = Ending()) {

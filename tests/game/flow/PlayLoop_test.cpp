@@ -136,7 +136,7 @@ TEST_F(PlayLoopTest, AFreshInstallStartsTheFirstStageWithoutAFadeAndAsksForTheBa
     EXPECT_EQ(banners_, 1);
 }
 
-TEST_F(PlayLoopTest, TasksRunInOrderSharedGroupsStayAndOnlyFollowedTasksComplete) {
+TEST_F(PlayLoopTest, TasksRunInOrderSharedGroupsStayAndEachTaskCompletesOnce) {
     assets_.Write("stages/S0.json", StageJson({"A", "A", "B"}, /*progression=*/true));
     assets_.Write("stages/S1.json", StageJson({"A"}));
     StartGameplay();
@@ -155,11 +155,16 @@ TEST_F(PlayLoopTest, TasksRunInOrderSharedGroupsStayAndOnlyFollowedTasksComplete
     EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 8);
     EXPECT_EQ(gaEvents_, (std::vector<std::string>{"Complete:L0:Task0", "Complete:L0:Task1"}));
 
-    // The last task never reports completion: the stage just ends.
+    // The last task has no next one to hand over to: the stage completes it as it ends, so
+    // the stage's last chore is reported like the others, once.
     Run(0.02);
     stage->LoadNextTask();
-    EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 8);
-    EXPECT_EQ(gaEvents_.size(), 2u);
+    EXPECT_EQ(Prefs::GetInt(PrefsKeys::CurrentTaskId), 9);
+    EXPECT_EQ(gaEvents_, (std::vector<std::string>{"Complete:L0:Task0", "Complete:L0:Task1",
+                                                   "Complete:L0:Task2"}));
+    Run(0.02);
+    stage->LoadNextTask();  // a late completion changes nothing
+    EXPECT_EQ(gaEvents_.size(), 3u);
     // The stage is finished: the next one is stored now, so a kill during the wait and the
     // fade does not replay it.
     EXPECT_EQ(PlayerPrefsManager::LevelStage(), 1);
