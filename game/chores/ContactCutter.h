@@ -112,14 +112,14 @@ class ContactCutter : public Task {
     // Hold the cutter on the next piece still on the wall.
     PlayHint Hint() const override;
 
-    // The fit-in move of a new part: the far swing, its settling clip a quarter second after
-    // the dip.
-    static constexpr CoverMoveShape kFitIn{.name = "fit-in",
-                                           .sideDistance = 20,
-                                           .dip = 3,
-                                           .finalSeconds = 0.5f,
-                                           .wobbleSeconds = 0.1f,
-                                           .settleClipDelay = 0.25f};
+    // The fit-in move of a new part: the swap's swing, its settling clip a quarter second
+    // after the dip.
+    static constexpr CoverMoveShape kFitIn = [] {
+        CoverMoveShape shape = ItemRemovalUtility::kSwapShape;
+        shape.name = "fit-in";
+        shape.settleClipDelay = 0.25f;
+        return shape;
+    }();
 
     // The scene's name for the member's cutter and bumperPlace (bound only where used).
     struct Names {

@@ -21,7 +21,7 @@ namespace Quillmoth::Tidyvale::ModernHouseLawn {
 // point (it rides a unit above the finger). Once its tip is near, it welds there and then
 // travels to every other weld point by itself, welding at each (WeldingRotator; its
 // OnAnimationComplete is wired to FinalAction). After the last weld it leaves and the crack
-// plate is fitted with the far swing, which ends the chore.
+// plate is fitted with the fit-in swing, which ends the chore.
 //
 // machineMoverPoints (where the welder stands at each weld) and handHoldingPoints (where the
 // hint hand shows the first one) are checked when the chore starts: with either empty there is

@@ -26,7 +26,7 @@ class WindowMudRemoval : public ScratchChore {
     static const ScratchChoreRules kRules;
     static constexpr float kSequenceWait = 1.5f;
 
-    // The sheet leaves with the shared far swing; the glass comes in the same way but settles
+    // The sheet leaves with the shared swap swing; the glass comes in the same way but settles
     // without a wobble.
     static constexpr CoverMoveShape kGlassIn{.name = "window glass in",
                                              .sideDistance = 20,

@@ -81,6 +81,19 @@ class GlassTest : public items_testing::ItemsTest {
         return chore;
     }
 
+    // The door's broken strip and its new one (waiting), and the door's two framings.
+    void AddWoodStrips() {
+        broken = world.CreateObject("Broken strip");
+        broken->AddComponent<engine::SpriteRenderer>();
+        fresh = world.CreateObject("New strip");
+        fresh->AddComponent<engine::SpriteRenderer>();
+        fresh->SetActive(false);
+        chore->brokenWoodPiece = broken;
+        chore->newWoodPiece = fresh;
+        auto* view = world.CreateObject("Door view")->AddComponent<CameraView>();
+        chore->_cameraViews = {view, view};
+    }
+
     void Start() {
         chore->gameObject().SetActive(true);
         chore->StartTask(nullptr);
@@ -119,6 +132,8 @@ class GlassTest : public items_testing::ItemsTest {
     engine::AudioSource* sfx = nullptr;
     int completions = 0;
     std::vector<int> tapsAt;  // pieces already out at each tap
+    GameObject* broken = nullptr;
+    GameObject* fresh = nullptr;
 };
 
 struct Member {
@@ -142,16 +157,8 @@ TEST_F(GlassTest, EveryMemberPlaysThroughWithTheTapsItsRulesAskFor) {
         completions = 0;
         engine::Haptics::ResetPulseCount();
         ASSERT_NE(Make(m.type, m.pieces, m.pieces), nullptr);
-        GameObject *broken = nullptr, *fresh = nullptr;
-        if (chore->rules().swapsWoodPiece) {
-            broken = world.CreateObject("Broken strip");
-            fresh = world.CreateObject("New strip");
-            fresh->SetActive(false);
-            chore->brokenWoodPiece = broken;
-            chore->newWoodPiece = fresh;
-            auto* view = world.CreateObject("Door view")->AddComponent<CameraView>();
-            chore->_cameraViews = {view, view};
-        }
+        broken = fresh = nullptr;
+        if (chore->rules().swapsWoodPiece) AddWoodStrips();
         Start();
         EXPECT_TRUE(hand->activeSelf());
         EXPECT_EQ(hand->transform().position(), (Vec3{0, -1, 0})) << "at the first point";
@@ -224,16 +231,9 @@ TEST_F(GlassTest, TheDoorsNewWoodStripIsDrawnInFrontOfTheDoorFrame) {
     doorFrame->sortingOrder = 5;
     auto* scenery = world.CreateObject("Door")->AddComponent<engine::SpriteRenderer>();
     scenery->sortingOrder = 10;  // the door itself, on the scenery's layer
-    GameObject* broken = world.CreateObject("Broken strip");
-    broken->AddComponent<engine::SpriteRenderer>()->sortingLayerName = "Background";
-    GameObject* fresh = world.CreateObject("New strip");
-    auto* freshSprite = fresh->AddComponent<engine::SpriteRenderer>();
-    freshSprite->sortingLayerName = "Background";
-    fresh->SetActive(false);
-    chore->brokenWoodPiece = broken;
-    chore->newWoodPiece = fresh;
-    auto* view = world.CreateObject("Door view")->AddComponent<CameraView>();
-    chore->_cameraViews = {view, view};
+    AddWoodStrips();
+    auto* freshSprite = fresh->GetComponent<engine::SpriteRenderer>();
+    freshSprite->sortingLayerName = "Background";  // where the scene left it
     Start();
     PlayThrough();
     ASSERT_EQ(completions, 1);
