@@ -71,7 +71,7 @@ void Stage::LoadNextTask() {
         return;
     }
     // The last task has no next one to hand over to: it is completed here, so its completion
-    // is reported like every other task's.
+    // is reported like every other task's (once: a chore that reported itself is left alone).
     if (taskId > 0)
         if (Task* last = _tasks[taskId - 1].Get()) last->OnTaskComplete(taskId);
     tasksDone_ = true;

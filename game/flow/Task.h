@@ -44,11 +44,11 @@ class Task : public engine::Component {
     // Run-time state.
     Stage* _stage = nullptr;
     int currentViewID = -1;
-    bool isStarted = false;     // input enabled: the chore can be played
-    bool isCompleted = false;   // the chore is done
-    bool isTappedDown = false;  // a touch began on the game (not on the HUD) this frame
-    bool isTappedUp = false;    // the touch ended this frame
-    bool isTapped = false;      // a touch on the game is in progress
+    bool isStarted = false;           // input enabled: the chore can be played
+    bool isCompleted = false;         // the chore is done
+    bool isTappedDown = false;        // a touch began on the game (not on the HUD) this frame
+    bool isTappedUp = false;          // the touch ended this frame
+    bool isTapped = false;            // a touch on the game is in progress
 
     // The per-frame touch reading; subclasses that extend it call this first.
     void Update() override;

@@ -180,6 +180,24 @@ TEST_F(PlayLoopTest, TasksRunInOrderSharedGroupsStayAndEachTaskCompletesOnce) {
     EXPECT_NE(CurrentStage()->Id(), finished);
 }
 
+// A last chore that reports its own completion (as the paint jobs do) is not reported again
+// when the stage ends.
+TEST_F(PlayLoopTest, ALastTaskThatReportedItselfIsNotReportedAgain) {
+    assets_.Write("stages/S0.json", StageJson({"A", "B"}));
+    assets_.Write("stages/S1.json", StageJson({"A"}));
+    StartGameplay();
+    Run(0.2);
+    Stage* stage = CurrentStage();
+    ASSERT_NE(stage, nullptr);
+    stage->LoadNextTask();
+    Run(0.02);
+    Task* last = stage->_tasks[1].Get();
+    ASSERT_NE(last, nullptr);
+    last->OnTaskComplete(stage->taskId);
+    stage->LoadNextTask();
+    EXPECT_EQ(gaEvents_, (std::vector<std::string>{"Complete:L0:Task0", "Complete:L0:Task1"}));
+}
+
 TEST_F(PlayLoopTest, AStageWithNoTasksEndsAtOnceAndTheNextLoadsASecondLater) {
     assets_.Write("stages/S0.json", StageJson({}));
     assets_.Write("stages/S1.json", StageJson({"A"}));
