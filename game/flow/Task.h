@@ -44,19 +44,20 @@ class Task : public engine::Component {
     // Run-time state.
     Stage* _stage = nullptr;
     int currentViewID = -1;
-    bool isStarted = false;           // input enabled: the chore can be played
-    bool isCompleted = false;         // the chore is done
-    bool isTappedDown = false;        // a touch began on the game (not on the HUD) this frame
-    bool isTappedUp = false;          // the touch ended this frame
-    bool isTapped = false;            // a touch on the game is in progress
+    bool isStarted = false;     // input enabled: the chore can be played
+    bool isCompleted = false;   // the chore is done
+    bool isTappedDown = false;  // a touch began on the game (not on the HUD) this frame
+    bool isTappedUp = false;    // the touch ended this frame
+    bool isTapped = false;      // a touch on the game is in progress
 
     // The per-frame touch reading; subclasses that extend it call this first.
     void Update() override;
 
     virtual void StartTask(Stage* stage);
     virtual void OnTaskComplete(int taskID);
-    // The stage reports a task complete when it starts the next one, so the last task of a
-    // stage is never reported by it: a chore that can end its stage calls this when it is done.
+    // The stage reports a task complete when it starts the next one, and its last task when the
+    // stage ends; a chore that can end its stage may report itself as soon as it is done (the
+    // report goes out once either way).
     void ReportIfLastTask();
     // The next framing for the stage's main camera only.
     void NextCameraView();
