@@ -136,6 +136,9 @@ void ContactCutter::Update() {
     if (!isStarted || isCompleted) return;
     Tool* tool = buffMachine.Get();
     if (isTappedDown && tool) tool->DisableMove(false);
+    // Back down on a blade that still rests on the frame: the sparks fly again.
+    if (isTappedDown)
+        if (const CutterBlade* blade = Blade(); blade && blade->TouchesFrame()) ShowSparks(true);
     if (isTappedUp) {
         ShowSparks(false);
         if (GameObject* sound = audioObject.Get()) sound->SetActive(false);
@@ -339,11 +342,14 @@ void ContactCutter::Bind(engine::ClassBuilder<ContactCutter>& c) {
 
 void CutterBlade::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag(kSparkTag)) return;
+    ++frameContacts_;
     if (ContactCutter* chore = ironBarRemove.Get()) chore->ShowSparks(true);
 }
 
 void CutterBlade::OnTriggerExit2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag(kSparkTag)) return;
+    if (frameContacts_ > 0) --frameContacts_;
+    if (TouchesFrame()) return;
     if (ContactCutter* chore = ironBarRemove.Get()) chore->ShowSparks(false);
 }
 

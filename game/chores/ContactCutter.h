@@ -162,15 +162,22 @@ class CutterBlade : public engine::Component {
     float lastUpdateTime = 0;
     float timeSinceLastCall = 0;
 
+    void OnEnable() override { frameContacts_ = 0; }
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
+    // The blade touches the frame somewhere. Counted, so that sliding from one frame edge
+    // onto the next (an exit and an enter in the same step, in either order) keeps the sparks.
+    bool TouchesFrame() const { return frameContacts_ > 0; }
 
     template <typename T>
     static void BindShared(engine::ClassBuilder<T>& c);
 
   protected:
     CutterBlade() = default;
+
+  private:
+    int frameContacts_ = 0;
 };
 
 template <typename T>

@@ -181,6 +181,14 @@ TEST_F(CutterTest, ContactTimeAddsUpOverSeparateTouchesAndTheFrameThrowsSparks) 
     cutter->buffMachine->transform().SetPosition({0, 5, 0});
     Run(0.1);
     EXPECT_TRUE(sparks->activeSelf()) << "sparks off the frame";
+    // Straight onto another edge: one contact ends as the other begins, and the sparks stay.
+    GameObject* other = world.CreateObject("Other edge");
+    other->SetTag("CollisionObject");
+    other->transform().SetPosition({0, 8, 0});
+    other->AddComponent<engine::BoxCollider2D>();
+    cutter->buffMachine->transform().SetPosition({0, 8, 0});
+    Run(0.1);
+    EXPECT_TRUE(sparks->activeSelf()) << "from one edge onto the next";
     cutter->buffMachine->transform().SetPosition(kAway);
     Run(0.1);
     EXPECT_FALSE(sparks->activeSelf());
