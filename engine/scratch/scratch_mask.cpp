@@ -167,6 +167,7 @@ void ScratchMask::ComposeAll() {
     ComposeRow(mask_.data(), baseAlpha_.data(), display_->MutablePixels().data(),
                static_cast<int>(mask_.size()));
     display_->MarkAllChanged();
+    shownStale_ = true;
 }
 
 void ScratchMask::Reset() {
@@ -216,9 +217,48 @@ PixelRect ScratchMask::Stamp(Vec2 center, Vec2 radius) {
         ComposeRow(mask + row, base + row, pixels + row, count);
     }
     finished_ = finished;
+    shownStale_ = true;
     const PixelRect rect{x0, y0, count, y1 - y0 + 1};
     display_->MarkChanged(rect);
     return rect;
+}
+
+PixelRect ScratchMask::Fade(PixelRect rect, int step) {
+    if (empty() || step <= 0) return {};
+    rect = rect.Intersect({0, 0, width_, height_});
+    if (rect.empty()) return {};
+    MeanShownAlpha();  // the running sum is exact from here on
+    const bool erase = mode_ == ScratchMode::Erase;
+    Color32* pixels = display_->MutablePixels().data();
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * width_ + x;
+            const uint8_t m = mask_[i];
+            if (erase ? m == 0 : m == 255) continue;  // nothing left to take
+            const bool wasDone = Finished(m);
+            const uint8_t next = erase ? static_cast<uint8_t>(std::max(0, m - step))
+                                       : static_cast<uint8_t>(std::min(255, m + step));
+            mask_[i] = next;
+            const uint8_t shown = static_cast<uint8_t>(DivideBy255(baseAlpha_[i] * next));
+            shownSum_ += int64_t(shown) - pixels[i].a;
+            pixels[i].a = shown;
+            if (!wasDone && Finished(next) && IsCounted(x, y)) ++finished_;
+        }
+    }
+    display_->MarkChanged(rect);
+    return rect;
+}
+
+float ScratchMask::MeanShownAlpha() const {
+    if (empty()) return 0;
+    if (shownStale_) {
+        const std::span<const Color32> pixels = display_->pixels();
+        shownSum_ = 0;
+        for (const Color32& c : pixels) shownSum_ += c.a;
+        shownStale_ = false;
+    }
+    return static_cast<float>(static_cast<double>(shownSum_) /
+                              (255.0 * static_cast<double>(mask_.size())));
 }
 
 float ScratchMask::FinishedFraction() const {

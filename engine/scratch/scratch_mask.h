@@ -65,6 +65,14 @@ class ScratchMask {
     PixelRect Stamp(Vec2 center, Vec2 radius);
     // Back to the mode's starting state.
     void Reset();
+    // Moves every texel of `rect` (clipped to the mask) `step` closer to done: the cut of a
+    // blade that wears the layer away where it is held rather than wiping it at once. Texels
+    // already done are left alone. Returns the rectangle changed, marked on the display.
+    PixelRect Fade(PixelRect rect, int step);
+    // The mean shown alpha over every texel, 0..1 (the sprite's own alpha times what the mask
+    // leaves): how much of the layer is still seen. Kept by Fade as it goes; a stamp in
+    // between makes the next call count it afresh.
+    float MeanShownAlpha() const;
 
     int64_t finishedTexels() const { return finished_; }
     int64_t countedTexels() const { return counted_; }
@@ -109,6 +117,9 @@ class ScratchMask {
     PixelRect requested_;  // the region last asked for, clipped
     int64_t counted_ = 0;
     int64_t finished_ = 0;
+    // Sum of the shown alpha of every texel, valid unless shownStale_.
+    mutable int64_t shownSum_ = 0;
+    mutable bool shownStale_ = true;
     BrushFootprints footprints_;
 };
 

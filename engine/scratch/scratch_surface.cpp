@@ -231,6 +231,20 @@ bool ScratchSurface::StampLine(Vec3 from, Vec3 to) {
     return covered;
 }
 
+bool ScratchSurface::FadeBox(Vec3 worldMin, Vec3 worldMax, float amount) {
+    if (mask_.empty() || !TakesInput() || !(amount > 0)) return false;
+    const Vec2 a = WorldToTexel(worldMin), b = WorldToTexel(worldMax);
+    // The texels whose centres lie inside.
+    const int x0 = static_cast<int>(std::ceil(std::min(a.x, b.x) - 0.5f));
+    const int y0 = static_cast<int>(std::ceil(std::min(a.y, b.y) - 0.5f));
+    const int x1 = static_cast<int>(std::floor(std::max(a.x, b.x) - 0.5f));
+    const int y1 = static_cast<int>(std::floor(std::max(a.y, b.y) - 0.5f));
+    const int step = static_cast<int>(std::ceil(std::min(amount, 255.0f)));
+    const PixelRect changed = mask_.Fade({x0, y0, x1 - x0 + 1, y1 - y0 + 1}, step);
+    ReportIfChanged();
+    return !changed.empty();
+}
+
 void ScratchSurface::Reset() {
     mask_.Reset();
     dirtyCursor_ = 0;

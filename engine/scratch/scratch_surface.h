@@ -68,6 +68,14 @@ class ScratchSurface : public Component {
     // switch is only for the pointer. True when the brush covered part of the surface.
     bool StampAt(Vec3 world);
     bool StampLine(Vec3 from, Vec3 to);
+    // Wears the layer away under a box (world corners) instead of a round brush: every texel
+    // whose centre lies in it moves `amount` (on the 0..255 scale of full dirt, rounded up to
+    // whole steps) closer to clean. A blade held on the overgrowth cuts it this way. Like a
+    // stamp it needs the scratching object active, and raises onProgress when the share
+    // changes. True when part of the surface was under the box.
+    bool FadeBox(Vec3 worldMin, Vec3 worldMax, float amount);
+    // How much of the layer is still seen, 0..1: the mean shown alpha over the whole mask.
+    float MeanShownAlpha() const { return mask_.MeanShownAlpha(); }
     // Starts over as the mode says: all dirt (Erase) or nothing painted (Restore).
     void Reset();
 

@@ -302,3 +302,59 @@ TEST(ScratchMask, ASpriteWithoutTexelsGivesAnEmptyMask) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The mean shown alpha counted afresh from the display, to check the running sum against.
+float RecountMeanAlpha(const ScratchMask& mask) {
+    double sum = 0;
+    for (const Color32& c : mask.display()->pixels()) sum += c.a;
+    return static_cast<float>(sum / (255.0 * mask.width() * mask.height()));
+}
+
+TEST(ScratchMaskFade, ABladeHeldOnATexelWearsItAwayStepByStepAndLeavesTheRestAlone) {
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SolidSprite(8, 8), 1, ScratchMode::Erase));
+    // Twice full alpha a second at 60 steps a second: 8.5 a step, taken in whole steps of 9.
+    const int step = static_cast<int>(std::ceil(2 * 255.0 / 60));
+    ASSERT_EQ(step, 9);
+    const PixelRect box{2, 2, 3, 3};
+    int steps = 0;
+    while (mask.At(3, 3) > 0 && steps < 100) {
+        EXPECT_EQ(mask.At(3, 3), 255 - 9 * steps);
+        mask.Fade(box, step);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 29);  // 255 / 9 rounded up
+    EXPECT_EQ(mask.At(0, 0), 255) << "outside the box";
+    EXPECT_EQ(mask.At(5, 5), 255);
+    EXPECT_EQ(mask.finishedTexels(), 9);
+    EXPECT_EQ(mask.finishedTexels(), mask.CountFinished());
+    // The colours stay; only the shown alpha goes.
+    const Color32 shown = mask.display()->pixels()[3 * 8 + 3];
+    EXPECT_EQ(shown.r, kMud.r);
+    EXPECT_EQ(shown.a, 0);
+}
+
+TEST(ScratchMaskFade, TheRunningMeanAlphaMatchesARecountAcrossFadesStampsAndEdges) {
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(*SplatSprite(64), 2, ScratchMode::Erase));  // 32 x 32, corners clear
+    const float start = mask.MeanShownAlpha();
+    EXPECT_NEAR(start, RecountMeanAlpha(mask), 1e-6f);
+    EXPECT_LT(start, 0.6f) << "the clear corners count as seen-through";
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> at(-6, 34), size(1, 9), step(1, 40);
+    for (int i = 0; i < 200; ++i) {
+        // Boxes hang over the edges too: only what is inside changes.
+        mask.Fade({at(rng), at(rng), size(rng), size(rng)}, step(rng));
+        if (i % 50 == 25) mask.Stamp({16, 16}, {3, 3});
+        ASSERT_NEAR(mask.MeanShownAlpha(), RecountMeanAlpha(mask), 1e-6f) << "after fade " << i;
+        ASSERT_EQ(mask.finishedTexels(), mask.CountFinished()) << "after fade " << i;
+    }
+    EXPECT_LT(mask.MeanShownAlpha(), start);
+    EXPECT_TRUE(mask.Fade({40, 40, 5, 5}, 9).empty()) << "a box off the mask changes nothing";
+}
+
+}  // namespace
+}  // namespace engine
