@@ -40,12 +40,18 @@ void PipeRemoval::SetProgress(float fraction) const {
         hud->_progressBar->UpdateProgress(fraction);
 }
 
+// The wrench's clip loops while it turns; the part's clips on the same source play once.
 void PipeRemoval::PlayWrench(bool on) const {
     engine::AudioSource* audio = _audioSource.Get();
     if (!audio) return;
-    if (!on) return audio->Stop();
+    if (!on) {
+        audio->Stop();
+        audio->SetLoop(false);
+        return;
+    }
     if (!SettingsState::SoundState()) return;
     audio->SetClip(wrenchAudio);
+    audio->SetLoop(true);
     audio->Play();
 }
 

@@ -14,6 +14,7 @@ stages=(
   '0 6 L0_S07_Fountain 0:7 L1_FountainTrash_Start L1_FountainTrash_Comp L1_FountainMoss_Start L1_FountainMoss_Comp L1_FountainStones_Start L1_FountainStones_Comp L1_fountainRew_Show'
   '0 10 L0_S11_FrontDoor 0:11 L1_DoorStickers_Start L1_DoorStickers_Comp L1_DoorGlass_Start L1_DoorGlass_Comp L1_DoorPaint_Start L1_Paint_Comp L1_DoorPaint_Comp'
   '1 3 L1_S04_SinkMirror 2:0 L2_Mirror_Start L2_Mirror_Comp L2_MirrorFrame_Start L2_MirrorFrame_Comp L2_SinkTap_Start L1_CarScreen_click L2_SinkTap_Comp L2_TapShine_Start L2_TapShine_Comp L2_SinkRew_Show'
+  '2 2 L2_S03_Floor 2:3 L3_FloorTrash_Start L3_FloorTrash_Comp L3_FloorGum_Start L3_FloorGum_Comp L3_FloorPipe_Start L3_FloorPipeRemove_click L3_FloorPipe_Comp L3_FloorItems_Start L3_FloorItems_Comp L3_FloorRew_Show'
 )
 
 source "$(dirname "$0")/lib/seed_stage.sh"
