@@ -17,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "game/base/PlayerPrefsManager.h"
 #include "game/chores/PaintJobs.h"
+#include "game/flow/CameraView.h"
 #include "game/flow/Stage.h"
 #include "game/looks/UpdatedSprites.h"
 #include "game/scratch/ScratchController.h"
@@ -166,6 +167,17 @@ TEST_F(PaintRig, StartingRemembersNothingAndAReplayKeepsTheColourThePartHad) {
     world.Service<engine::InputSystem>().Press(main->WorldToScreenPoint({0, 0, 0}).xy());
     Frame();
     EXPECT_EQ(UpdatedSprites::StoredAsset(SpritesType::OuterWall, 0), 2);
+}
+
+TEST_F(PaintRig, TheCanStopsInTheMiddleOfTheJobsFraming) {
+    Make<PaintJobWall>();
+    auto* view = world.CreateObject("WallView", &paint->transform())->AddComponent<CameraView>();
+    view->cameraMobilePosition = {30, 0.5f, -10};
+    view->cameraTabletPosition = {31, 0.5f, -10};
+    paint->_cameraViews = {view};
+    StartAndArrive();
+    EXPECT_NEAR(paint->paintCannon->transform().position().x, 30, 1e-3)
+        << "a close-up away from the overview keeps the can in sight";
 }
 
 TEST_F(PaintRig, TheColourSprayedIsRememberedWhenTheCoatIsOn) {
