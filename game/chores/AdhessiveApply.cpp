@@ -97,11 +97,8 @@ Task::PlayHint AdhessiveApply::Hint() const {
             return PlayHint::Tap(old->transform().position(), "tap the cracked strip", "waiting");
     }
     if (phase_ == Phase::Done || phase_ == Phase::Idle) return {};
-    PlayHint wait;
-    wait.busy = true;
-    wait.what = phase_ == Phase::Sealing ? "the tube sealing the seam" : "the strip being swapped";
-    wait.progress = phase_ == Phase::Sealing ? "sealing" : "swapping";
-    return wait;
+    if (phase_ == Phase::Sealing) return PlayHint::Busy("the tube sealing the seam", "sealing");
+    return PlayHint::Busy("the strip being swapped", "swapping");
 }
 
 void AdhessiveApply::Bind(engine::ClassBuilder<AdhessiveApply>& c) {

@@ -104,11 +104,7 @@ void AutoShineSinkTap::Finish() {
 
 Task::PlayHint AutoShineSinkTap::Hint() const {
     if (!running_) return {};
-    PlayHint wait;
-    wait.busy = true;
-    wait.what = "the spray bottle at work";
-    wait.progress = "leg " + std::to_string(legsDone_);
-    return wait;
+    return PlayHint::Busy("the spray bottle at work", "leg " + std::to_string(legsDone_));
 }
 
 void AutoShineSinkTap::Bind(engine::ClassBuilder<AutoShineSinkTap>& c) {

@@ -157,11 +157,8 @@ Task::PlayHint StickerScrapper::Hint() const {
                                      "tap the sticker " + sticker->name(), progress);
     }
     if (phase_ == Phase::Done || phase_ == Phase::Idle) return {};
-    PlayHint wait;
-    wait.busy = true;
-    wait.what = performing ? "a sticker being scraped" : "the new part coming in";
-    wait.progress = progress;
-    return wait;
+    return PlayHint::Busy(performing ? "a sticker being scraped" : "the new part coming in",
+                          progress);
 }
 
 void StickerScrapper::Bind(engine::ClassBuilder<StickerScrapper>& c) {

@@ -101,11 +101,7 @@ Task::PlayHint TapReplace::Hint() const {
             return PlayHint::Tap(tap->transform().position(), "tap the old tap", "waiting");
     }
     if (phase_ == Phase::Done || phase_ == Phase::Idle) return {};
-    PlayHint wait;
-    wait.busy = true;
-    wait.what = "the new tap going in";
-    wait.progress = playOnce ? "cover" : "tap";
-    return wait;
+    return PlayHint::Busy("the new tap going in", playOnce ? "cover" : "tap");
 }
 
 void TapReplace::Bind(engine::ClassBuilder<TapReplace>& c) {

@@ -168,6 +168,14 @@ void Task::PlayClickSound() {
     if (UIManager* hud = UIManager::Instance) hud->PlayClick();
 }
 
+Task::PlayHint Task::PlayHint::Busy(std::string what, std::string progress) {
+    PlayHint hint;
+    hint.busy = true;
+    hint.what = std::move(what);
+    hint.progress = std::move(progress);
+    return hint;
+}
+
 Task::PlayHint Task::PlayHint::Tap(engine::Vec3 at, std::string what, std::string progress) {
     PlayHint hint;
     hint.kind = Kind::TapWorld;

@@ -98,6 +98,8 @@ class Task : public engine::Component {
         // press, as a player sweeps on over the dirt; otherwise it lifts there.
         bool staysDown = false;
 
+        // Nothing to do but wait while the chore plays `what` out.
+        static PlayHint Busy(std::string what, std::string progress = {});
         // Press and lift at the world point `at`.
         static PlayHint Tap(engine::Vec3 at, std::string what, std::string progress = {});
         // Held still at `at` for `seconds`.
