@@ -14,6 +14,7 @@ trap 'rm -rf "$work"' EXIT
 stages=(
   '0 8 L0_S09_Window     L1_WindowGlass_Start L1_WindowGlass_Comp L1_WindowMud_Start L1_WindowMud_Comp'
   '0 9 L0_S10_HouseFront L1_HouseBars_Start L1_HouseBars_Comp L1_HouseRails_Start L1_HouseRails_Comp L1_HouseWeld_Start L1_HouseWeld_Comp'
+  '1 2 L1_S03_Sink       L2_SinkCut_Start L2_SinkCut_Comp L2_SinkBuff_Start L2_SinkBuff_Comp L2_SinkDrain_Start L2_SinkDrain_Comp'
 )
 
 seed() {  # seed DIR LEVEL STAGE: a player who stopped at that stage
