@@ -24,8 +24,9 @@ grep -q "CleanList_L1_Mud1_Start" "$work/loop.txt" || fail "the replay is not in
 [ "$(pref player ActivateCleanList)" = "1" ] || fail "the clean list is not unlocked"
 [ "$(pref player isCleanListActivated)" = "0" ] || fail "clean-list mode outlived the replay"
 events() { sqlite3 "$work/player/analytics.db" "select name from events where service = 'firebase';"; }
+# grep reads the whole list (no -q): quitting early would break the pipe under pipefail.
 for kind in Show Click Grant Skip; do
-  events | grep -qE "^L[123]_[A-Za-z]+Rew_${kind}$" || fail "no offer '${kind}' event in analytics.db"
+  events | grep -E "^L[123]_[A-Za-z]+Rew_${kind}$" > /dev/null || fail "no offer '${kind}' event in analytics.db"
 done
 looks="$(sqlite3 "$work/player/prefs.db" "select count(*) from prefs where key like 'SAVED_SPRITES_%';")"
 [ "$looks" -ge 6 ] || fail "only $looks chosen looks stored"
