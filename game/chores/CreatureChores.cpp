@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/field_codec.h"
+#include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/tween/tweens.h"
 #include "game/ads/AdsManager.h"
+#include "game/chores/CobWebs.h"
 #include "game/flow/Stage.h"
 #include "game/hud/ProgressBar.h"
 #include "game/hud/UIManager.h"
@@ -26,17 +28,20 @@ const Rules BugsRemoval::kRules{.entry = Rules::Entry::FromLeft,
                                 .exitSeconds = 0.25f,
                                 .sparklesOnGoal = true,
                                 .showsProgress = true};
+const Rules CobWebRemoval::kRules{.entry = Rules::Entry::WorldXToZero,
+                                  .entrySeconds = 0.5f,
+                                  .exit = Rules::Exit::WorldXTimes,
+                                  .exitSeconds = 0.5f,
+                                  .completeDelay = 0.25f,
+                                  .deactivatesOnEnd = true,
+                                  .showsProgress = true,
+                                  .hintHoldSeconds = 2.4f};
 const Rules InsectSpray::kRules{.entry = Rules::Entry::ToLocalZero,
                                 .entrySeconds = 0.5f,
                                 .exitTo = {-15, 0, 0},
                                 .exitSeconds = 1,
                                 .completesAfterExit = true,
                                 .sprayWhileHeld = true};
-
-namespace {
-// How long the bot holds the tool on a creature: the hit counts on the first frame it touches.
-constexpr float kHintHoldSeconds = 0.4f;
-}  // namespace
 
 void CreatureChore::StartTask(Stage* stage) {
     Task::StartTask(stage);
@@ -50,24 +55,36 @@ void CreatureChore::StartTask(Stage* stage) {
     }
     t->SetActive(true);
     engine::Transform& tr = t->transform();
+    const engine::Ref<CreatureChore> self(this);
+    const engine::Ref<engine::GameObject> toolRef(t);
+    auto arrived = [self, toolRef] {
+        if (engine::GameObject* tool = toolRef.Get())
+            if (Tool* held = tool->GetComponent<Tool>()) held->DisableMove(false);
+        if (CreatureChore* chore = self.Get()) {
+            chore->EnableInputs();
+            chore->Armed();
+        }
+    };
+    if (rules_.entry == Rules::Entry::WorldXToZero) {
+        engine::Tweens::MoveX(tr, 0, rules_.entrySeconds).OnComplete(arrived);
+        return;
+    }
     Vec3 rest{};
     if (rules_.entry == Rules::Entry::FromLeft) {
         rest = tr.localPosition();
         tr.SetLocalPosition(rest + Vec3{-20, 0, 0});
     }
-    const engine::Ref<CreatureChore> self(this);
-    const engine::Ref<engine::GameObject> toolRef(t);
-    engine::Tweens::LocalMove(tr, rest, rules_.entrySeconds).OnComplete([self, toolRef] {
-        if (engine::GameObject* arrived = toolRef.Get())
-            if (Tool* held = arrived->GetComponent<Tool>()) held->DisableMove(false);
-        if (CreatureChore* chore = self.Get()) chore->EnableInputs();
-    });
+    engine::Tweens::LocalMove(tr, rest, rules_.entrySeconds).OnComplete(arrived);
 }
 
 void CreatureChore::Update() {
     Task::Update();
     if (!isStarted || isCompleted) return;
     if (rules_.sprayWhileHeld) ShowSpray(isTapped);
+    if (isTapped != wasTapped_) {
+        wasTapped_ = isTapped;
+        FingerChanged(isTapped);
+    }
     if (isTapped) FollowFinger();
 }
 
@@ -90,33 +107,48 @@ void CreatureChore::FollowFinger() {
 void CreatureChore::CountSuccess() {
     if (isCompleted) return;
     ++counter;
-    if (rules_.showsProgress)
+    const int found = Found(), goal = Goal();
+    if (rules_.showsProgress && goal > 0)
         if (UIManager* hud = UIManager::Instance; hud && hud->_progressBar.Get())
-            hud->_progressBar->UpdateProgress(static_cast<float>(counter) / rules_.goal);
-    if (counter >= rules_.goal) Finish();
+            hud->_progressBar->UpdateProgress(static_cast<float>(found) / goal);
+    if (found >= goal) Finish();
 }
 
 void CreatureChore::Finish() {
     isCompleted = true;
     ReportIfLastTask();
     ShowSpray(false);
+    if (wasTapped_) {
+        wasTapped_ = false;
+        FingerChanged(false);
+    }
     if (rules_.sparklesOnGoal && _stage)
         if (engine::GameObject* sparkles = _stage->_sparkles.Get()) sparkles->SetActive(true);
+    const engine::Ref<CreatureChore> self(this);
     engine::GameObject* t = tool.Get();
     if (!t) {
-        onStageCompleted.Invoke();
+        End();
         return;
     }
-    const engine::Ref<CreatureChore> self(this);
+    engine::Transform& tr = t->transform();
     engine::Tween exit =
-        engine::Tweens::LocalMove(t->transform(), rules_.exitTo, rules_.exitSeconds);
+        rules_.exit == Rules::Exit::WorldXTimes
+            ? engine::Tweens::MoveX(tr, tr.position().x * rules_.exitTimesX, rules_.exitSeconds)
+            : engine::Tweens::LocalMove(tr, rules_.exitTo, rules_.exitSeconds);
     if (rules_.completesAfterExit) {
         exit.OnComplete([self] {
-            if (CreatureChore* chore = self.Get()) chore->onStageCompleted.Invoke();
+            if (CreatureChore* chore = self.Get()) chore->End();
         });
+    } else if (rules_.completeDelay > 0) {
+        engine::Tweens::DelayedCall(this, rules_.completeDelay, [this] { End(); });
     } else {
-        onStageCompleted.Invoke();
+        End();
     }
+}
+
+void CreatureChore::End() {
+    onStageCompleted.Invoke();
+    if (rules_.deactivatesOnEnd) gameObject().SetActive(false);
 }
 
 void CreatureChore::LoadNextTask() {
@@ -140,7 +172,7 @@ Task::PlayHint CreatureChore::Hint() const {
                             ? Vec3{(target->bounds().min.x + target->bounds().max.x) / 2,
                                    (target->bounds().min.y + target->bounds().max.y) / 2, 0}
                             : target->transform().position();
-        hint = PlayHint::Hold(at, kHintHoldSeconds, "find " + target->gameObject().name());
+        hint = PlayHint::Hold(at, rules_.hintHoldSeconds, "find " + target->gameObject().name());
         hint.progress = std::to_string(counter);
         return hint;
     }
@@ -153,6 +185,36 @@ Task::PlayHint CreatureChore::Hint() const {
 BugsRemoval::BugsRemoval() : CreatureChore(kRules) {}
 void BugsRemoval::Bind(engine::ClassBuilder<BugsRemoval>& c) {
     BindShared(c, "magnifyingGlass", "CheckCompleted");
+}
+
+CobWebRemoval::CobWebRemoval() : CreatureChore(kRules) {}
+void CobWebRemoval::OnEnable() {
+    isStarted = false;
+    if (engine::AudioSource* audio = broomAudioSource.Get()) audio->SetMute(true);
+}
+int CobWebRemoval::Found() const {
+    int gone = 0;
+    for (const auto& web : _cobWebEffects)
+        if (const CobWebEffect* w = web.Get(); w && w->isCompleted) ++gone;
+    return gone;
+}
+int CobWebRemoval::Goal() const {
+    return static_cast<int>(_cobWebEffects.size());
+}
+void CobWebRemoval::Armed() {
+    for (const auto& web : _cobWebEffects)
+        if (CobWebEffect* w = web.Get()) w->StartEffect();
+}
+void CobWebRemoval::FingerChanged(bool down) {
+    if (engine::AudioSource* audio = broomAudioSource.Get()) {
+        audio->SetMute(!down);
+        if (down && !audio->isPlaying()) audio->Play();
+    }
+}
+void CobWebRemoval::Bind(engine::ClassBuilder<CobWebRemoval>& c) {
+    BindShared(c, "broom", "CheckCompletion");
+    c.Field("_cobWebEffects", &CobWebRemoval::_cobWebEffects)
+        .Field("broomAudioSource", &CobWebRemoval::broomAudioSource);
 }
 
 InsectSpray::InsectSpray() : CreatureChore(kRules) {}
@@ -171,4 +233,5 @@ void InsectSpray::Bind(engine::ClassBuilder<InsectSpray>& c) {
 }
 
 ENGINE_REGISTER(BugsRemoval)
+ENGINE_REGISTER(CobWebRemoval)
 ENGINE_REGISTER(InsectSpray)

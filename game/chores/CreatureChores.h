@@ -9,8 +9,10 @@
 #include "game/flow/Task.h"
 
 namespace engine {
+class AudioSource;
 class Collider2D;
-}
+}  // namespace engine
+class CobWebEffect;
 class Tool;
 
 // How one creature chore differs from its sibling. Both hand the player a tool that follows
@@ -18,18 +20,28 @@ class Tool;
 // to a fixed three, and send the tool away; what changes is only this table.
 struct CreatureChoreRules {
     enum class Entry {
-        FromLeft,    // put 20 units left of where it rests and moved back
-        ToLocalZero  // moved from where the scene left it to the middle of its parent
+        FromLeft,     // put 20 units left of where it rests and moved back
+        ToLocalZero,  // moved from where the scene left it to the middle of its parent
+        WorldXToZero  // made active where it is and its world X moved to 0
+    };
+    enum class Exit {
+        ToLocal,     // to exitTo in its parent's space
+        WorldXTimes  // its world X times exitTimesX (one at 0 stays)
     };
     Entry entry = Entry::FromLeft;
     float entrySeconds = 0.25f;
+    Exit exit = Exit::ToLocal;
     engine::Vec3 exitTo{-20, 0, 0};  // where the tool goes at the end, in its parent's space
+    float exitTimesX = 10;
     float exitSeconds = 0.25f;
     bool completesAfterExit = false;  // onStageCompleted when the tool is gone, not at once
+    float completeDelay = 0;          // otherwise this long after the goal
+    bool deactivatesOnEnd = false;    // the chore's object goes with onStageCompleted
     bool sparklesOnGoal = false;      // the stage's sparkles when the last one is found
     bool showsProgress = false;       // the HUD bar shows found / goal
     bool sprayWhileHeld = false;      // the tool's particles run while the finger is down
     int goal = 3;                     // successes that end the chore, however many there are
+    float hintHoldSeconds = 0.4f;     // how long the bot holds the tool on a creature
 };
 
 // The shared behaviour of the creature chores. The scene binds each creature's success event
@@ -63,12 +75,22 @@ class CreatureChore : public Task {
 
   protected:
     explicit CreatureChore(CreatureChoreRules rules) : rules_(rules) {}
+    // What has been found so far and what ends the chore: by default the counting calls
+    // against the rules' fixed goal.
+    virtual int Found() const { return counter; }
+    virtual int Goal() const { return rules_.goal; }
+    // When the tool has arrived and the chore can be played.
+    virtual void Armed() {}
+    // The finger went down on the game or came up.
+    virtual void FingerChanged(bool /*down*/) {}
 
   private:
     void ShowSpray(bool on);
     void Finish();
+    void End();
     void FollowFinger();
     CreatureChoreRules rules_;
+    bool wasTapped_ = false;
 };
 
 template <typename T>
@@ -88,6 +110,22 @@ class BugsRemoval : public CreatureChore {
     ENGINE_COMPONENT(BugsRemoval, "BugsRemoval")
     static const CreatureChoreRules kRules;
     BugsRemoval();
+};
+
+// The broom over the cobwebs: done when every web has faded, however many there are.
+class CobWebRemoval : public CreatureChore {
+    ENGINE_COMPONENT(CobWebRemoval, "CobWebRemoval")
+    static const CreatureChoreRules kRules;
+    std::vector<engine::Ref<CobWebEffect>> _cobWebEffects;
+    engine::Ref<engine::AudioSource> broomAudioSource;  // sweeps while the finger is down
+    CobWebRemoval();
+    void OnEnable() override;
+
+  protected:
+    int Found() const override;
+    int Goal() const override;
+    void Armed() override;
+    void FingerChanged(bool down) override;
 };
 
 // The spray bottle over the shrubs' insects: three hit end it.

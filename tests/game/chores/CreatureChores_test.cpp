@@ -2,6 +2,7 @@
 // find, and the hoe that plays its animation to the end or says why it cannot.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,8 +16,10 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/chores/CobWebs.h"
 #include "game/chores/CreatureChores.h"
 #include "game/chores/Creatures.h"
 #include "game/chores/SurrondingClean.h"
@@ -243,6 +246,125 @@ TEST(SurrondingClean, FinishesWhenItsStateEndsAndOtherwiseSaysWhyInsteadOfWaitin
         EXPECT_TRUE(log.ContainsLevel(c.level, c.logged)) << log.Joined();
         s.Run(2);
         EXPECT_EQ(ended, 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Two cobwebs, each with its own bone, rubbed by a broom collider.
+struct Webs {
+    ChoreStage s;
+    CobWebEffect* web[2] = {};
+    engine::GameObject* bone[2] = {};
+    engine::GameObject* broom = nullptr;
+
+    Webs() {
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject* object = s.world.CreateObject("Web" + std::to_string(i));
+            object->transform().SetPosition({i * 4.0f - 2, 0, 0});
+            object->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
+            object->AddComponent<engine::SpriteRenderer>();
+            bone[i] = s.world.CreateObject("Bone", &object->transform());
+            web[i] = object->AddComponent<CobWebEffect>();
+            web[i]->boneTransform = bone[i];
+            web[i]->spriteRenderer = object->GetComponent<engine::SpriteRenderer>();
+        }
+        broom = s.world.CreateObject("Broom");
+        broom->transform().SetPosition({0, 5, 0});
+        broom->AddComponent<engine::CircleCollider2D>()->radius = 0.3f;
+        s.Run(kFrame);
+        for (CobWebEffect* w : web) w->StartEffect();
+    }
+    engine::InputSystem& input() { return s.world.Service<engine::InputSystem>(); }
+    engine::Vec2 Screen(engine::Vec3 p) const {
+        return s.stage->_mainCamera->WorldToScreenPoint(p).xy();
+    }
+    // The finger down with the broom on web i.
+    void Rub(int i) {
+        input().Press(Screen({i * 4.0f - 2, 0, 0}));
+        broom->transform().SetPosition({i * 4.0f - 2, 0, 0});
+    }
+    void Lift() {
+        input().Release(Screen({0, 0, 0}));
+        broom->transform().SetPosition({0, 5, 0});
+    }
+};
+
+TEST(CobWebEffect, RubbingAddsUpOverStrokesAndEachWebShakesOnItsOwn) {
+    Webs w;
+    int gone = 0;
+    w.web[0]->onCompletion.AddListener([&] { ++gone; });
+    w.Rub(0);
+    w.s.Run(1.5);
+    EXPECT_TRUE(w.web[0]->isOscillating);
+    w.Lift();
+    w.s.Run(0.1);
+    EXPECT_FALSE(w.web[0]->isOscillating);
+    EXPECT_NEAR(w.bone[0]->transform().position().x, -2, 1e-4f) << "the bone is not back";
+
+    // The other web shakes; the first one reset again meanwhile leaves it shaking.
+    w.Rub(1);
+    w.s.Run(0.3);
+    ASSERT_TRUE(w.web[1]->isOscillating);
+    bool moved = false;
+    for (int frame = 0; frame < 6; ++frame) {
+        w.s.Run(kFrame);
+        moved = moved || std::abs(w.bone[1]->transform().position().x - 2) > 1e-3f;
+    }
+    EXPECT_TRUE(moved) << "the second web stopped shaking";
+    w.Lift();
+    w.s.Run(0.1);
+
+    w.Rub(0);  // 0.5 s more brings the first web to its 2 s
+    w.s.Run(0.6);
+    EXPECT_TRUE(w.web[0]->isCompleted);
+    w.s.Run(1.1);  // the fade
+    EXPECT_EQ(gone, 1);
+    EXPECT_FALSE(w.web[0]->gameObject().activeSelf());
+    EXPECT_FALSE(w.web[1]->isCompleted);
+}
+
+TEST(CobWebRemoval, EndsWhenEveryWebIsGoneAndAtOnceWithoutAny) {
+    for (int webs : {2, 0}) {
+        SCOPED_TRACE(webs);
+        Webs w;
+        engine::GameObject* object = w.s.world.CreateObject("Sweep");
+        object->SetActive(false);
+        auto* chore = object->AddComponent<CobWebRemoval>();
+        w.s.stage->_tasks.push_back(chore);
+        engine::GameObject* broom = w.s.world.CreateObject("BroomTool", &object->transform());
+        broom->transform().SetPosition({3, 0, 0});
+        chore->tool = broom;
+        for (int i = 0; i < webs; ++i) {
+            chore->_cobWebEffects.push_back(w.web[i]);
+            w.web[i]->isStarted = false;
+            w.web[i]->onCompletion.AddListener([chore] { chore->CountSuccess(); });
+        }
+        int ended = 0;
+        chore->onStageCompleted.AddListener([&] { ++ended; });
+        w.s.Start();
+        w.s.Run(0.6);
+        EXPECT_NEAR(broom->transform().position().x, 0, 1e-3f) << "the broom did not come in";
+        for (int i = 0; i < webs; ++i) EXPECT_TRUE(w.web[i]->isStarted) << "not armed";
+        if (webs == 0) {
+            chore->CountSuccess();
+            w.s.Run(0.3);
+            EXPECT_EQ(ended, 1);
+            continue;
+        }
+        w.web[0]->isCompleted = true;
+        chore->CountSuccess();
+        EXPECT_FALSE(chore->isCompleted);
+        w.web[1]->isCompleted = true;
+        chore->CountSuccess();
+        EXPECT_TRUE(chore->isCompleted);
+        w.s.Run(0.2);
+        EXPECT_EQ(ended, 0);
+        w.s.Run(0.1);
+        EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(object->activeSelf());
     }
 }
 
