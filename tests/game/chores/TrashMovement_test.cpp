@@ -47,13 +47,17 @@ TEST(TrashMovement, BobsAndDriftsWithinItsReachUntilItsHeapSendsItAway) {
 
     heap->StartTrashRemoval();
     const Vec3 tapped = piece->transform().position();
-    for (int f = 0; f < 60; ++f) {  // the swell and the pause before the lift
+    for (int f = 0; f < 40; ++f) {  // the swell and the pause before the lift
         world.Tick(kFrame);
         EXPECT_NEAR(piece->transform().position().x, tapped.x, 1e-5);
     }
-    world.Tick(0.5);  // the lift: straight up by moveDirection
+    const engine::Ref<GameObject> can(piece);
+    for (int f = 0; f < 24; ++f) world.Tick(kFrame);  // most of the lift: straight up
+    ASSERT_NE(can.Get(), nullptr);
     EXPECT_NEAR(piece->transform().position().x, tapped.x, 1e-5);
-    EXPECT_NEAR(piece->transform().position().y, tapped.y + 3, 0.05);
+    EXPECT_GT(piece->transform().position().y, tapped.y + 1.5f);
+    world.Tick(0.3);  // gone at the end of its lift
+    EXPECT_EQ(can.Get(), nullptr);
 }
 
 // Pieces start bobbing at moments of their own, inside the longer of the two swings, and the
