@@ -4,7 +4,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/particles/particle_system.h"
 #include "engine/tween/tweens.h"
+#include "game/ads/AdsManager.h"
 #include "game/flow/Stage.h"
 #include "game/scratch/ScratchController.h"
 #include "game/tools/Tool.h"
@@ -20,6 +22,13 @@ constexpr float kSpringBackSeconds = 0.5f;
 constexpr float kTriggerDegrees = 30;
 constexpr float kTriggerSeconds = 0.25f;
 }  // namespace
+
+void ScrubChore::OnEnable() {
+    ScratchChore::OnEnable();
+    if (AdsManager* ads = AdsManager::instance; !ads || !ads->isLowEndDevice) return;
+    if (engine::GameObject* effect = spray.Get())
+        if (auto* ps = effect->GetComponent<engine::ParticleSystem>()) ps->main.prewarm = false;
+}
 
 void ScrubChore::StartTask(Stage* stage) {
     ownTapped_ = false;

@@ -49,6 +49,8 @@ class ScrubChore : public ScratchChore {
 
     const ScrubChoreRules& scrubRules() const { return scrub_; }
 
+    // On a device the ads count as low-end, the chore's effect starts cold (no prewarm).
+    void OnEnable() override;
     void Update() override;
     void StartTask(Stage* stage) override;
     void SetMudPart(int partID) override;

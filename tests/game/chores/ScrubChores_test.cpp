@@ -11,6 +11,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/transform.h"
+#include "engine/particles/particle_system.h"
+#include "game/ads/AdsManager.h"
 #include "game/chores/ScrubChores.h"
 #include "game/chores/SewMachine.h"
 #include "game/items/ItemRemovalUtility.h"
@@ -281,6 +283,30 @@ TEST(SewMachine, TheTappedMachineSewsForItsClipThenTheFoamFliesInAndTheChoreEnds
     EXPECT_NEAR(foam->transform().localPosition().y, 0, 1e-3f);
     run(3);
     EXPECT_EQ(ended, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// On a device the ads count as low-end the buffer's shine starts cold; elsewhere as authored.
+TEST(LowEndDevice, TheChoresEffectLosesItsPrewarmOnlyOnALowEndDevice) {
+    for (bool lowEnd : {false, true}) {
+        SCOPED_TRACE(lowEnd);
+        ChoreFixture f(kBath + "BathSideBuff");
+        ASSERT_NE(Scrub(f), nullptr);
+        auto* effect = f.spray->AddComponent<engine::ParticleSystem>();
+        effect->main.prewarm = true;
+        engine::GameObject* adsObject = f.world.CreateObject("Ads");
+        adsObject->SetActive(false);  // its services are not wanted here
+        auto* ads = adsObject->AddComponent<AdsManager>();
+        ads->isLowEndDevice = lowEnd;
+        AdsManager::instance = ads;
+        f.Start();
+        f.Frame();
+        AdsManager::instance = nullptr;
+        EXPECT_EQ(effect->main.prewarm, !lowEnd);
+    }
 }
 
 }  // namespace
