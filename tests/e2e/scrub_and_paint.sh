@@ -9,14 +9,12 @@ game="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# level  stage  name             the tasks' event names (Name_Start ... Name_Comp), in order.
-# A stage never reports the completion of its last task (its ending follows instead), so the
-# name of a stage's last task is marked with a "!": only its start is looked for.
+# level  stage  name             the tasks' event names (Name_Start ... Name_Comp), in order
 stages=(
   '0 2 L0_S03_LawnVehicle L1_CarMud L1_CarBuff L1_CarParts L1_CarPaint'
   '1 0 L1_S01_BathTub   L2_TubLitter L2_TubMud L2_TubScrub L2_TubBuff'
-  '0 3 L0_S04_TableChair L1_SeatSoap L1_SeatScrub L1_SeatBuff L1_TableItems!'
-  '2 1 L2_S02_Sofa      L3_SofaLint L3_SofaSew L3_SofaScrub!'
+  '0 3 L0_S04_TableChair L1_SeatSoap L1_SeatScrub L1_SeatBuff L1_TableItems'
+  '2 1 L2_S02_Sofa      L3_SofaLint L3_SofaSew L3_SofaScrub'
   '0 11 L0_S12_SideWall L1_WallMud L1_WallGrind L1_WallPaint'
 )
 
@@ -44,9 +42,7 @@ for device in phone tablet; do
     fi
     # Each task's start and completion, in the order played (a repeat of one is let pass).
     expected=()
-    for t in $tasks; do
-      if [ "${t%!}" != "$t" ]; then expected+=("${t%!}_Start"); else expected+=("${t}_Start" "${t}_Comp"); fi
-    done
+    for t in $tasks; do expected+=("${t}_Start" "${t}_Comp"); done
     logged="$(sqlite3 "$dir/analytics.db" "select name from events where service = 'firebase' order by id;" \
       | grep -F -x -f <(printf '%s\n' "${expected[@]}") | awk '!seen[$0]++')"
     if [ "$logged" != "$(printf '%s\n' "${expected[@]}")" ]; then
