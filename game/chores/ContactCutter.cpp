@@ -135,7 +135,9 @@ void ContactCutter::Update() {
     Task::Update();
     if (!isStarted || isCompleted) return;
     Tool* tool = buffMachine.Get();
-    if (isTappedDown && tool) tool->DisableMove(false);
+    // A finger already down when the tool has slid in (held on from the chore before) takes
+    // the tool as a fresh press would.
+    if (isTapped && tool && tool->CheckDisableMove()) tool->DisableMove(false);
     // Back down on a blade that still rests on the frame: the sparks fly again.
     if (isTappedDown)
         if (const CutterBlade* blade = Blade(); blade && blade->TouchesFrame()) ShowSparks(true);
