@@ -42,6 +42,9 @@ std::string UsageText() {
            "  --offline                pretend there is no network (ads and remote config fail)\n"
            "  --ad-fill always|never|R the test ad networks' fill (R: a rate from 0 to 1)\n"
            "  --input FILE             scripted pointer input (see engine/input/scripted_input.h)\n"
+           "  --record FILE            with a window: write the session's input to FILE, to\n"
+           "                           replay with --headless --input FILE (the session then\n"
+           "                           runs at the replay's 90 steps a second)\n"
            "  --log                    print the log to standard output\n"
            "  --assets DIR             search DIR for assets first\n"
            "  --scene NAME|INDEX       a build scene (Gallery, or 3) or any template to start\n"
@@ -123,6 +126,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.adFill = fill;
         } else if (arg == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
+        } else if (arg == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
         } else if (arg == "--log")
             o.log = true;
         else if (arg == "--assets") {
@@ -177,6 +182,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
+    if (!o.recordFile.empty() && o.headless) {
+        error = "--record: a headless run takes no input from a player (it replays --input)";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -192,11 +201,42 @@ std::optional<std::string> CheckFiles(const Options& o) {
                    std::to_string(engine::ScriptedInput::kLargestFile >> 20) + " MB";
         if (!std::ifstream(o.inputFile)) return "--input: '" + o.inputFile + "' cannot be read";
     }
+    if (!o.recordFile.empty()) {
+        if (fs::is_directory(o.recordFile, ec))
+            return "--record: '" + o.recordFile + "' is a folder";
+        if (!o.inputFile.empty() && fs::equivalent(o.recordFile, o.inputFile, ec))
+            return "--record: '" + o.recordFile + "' is the --input it would overwrite";
+    }
     if (!o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec))
         return "--assets: '" + o.assetsDir + "' is not a folder";
     if (!o.dataDir.empty() && fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
         return "--data-dir: '" + o.dataDir + "' is not a folder";
     return std::nullopt;
+}
+
+std::string ShellWord(const std::string& value) {
+    if (!value.empty() &&
+        value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                "0123456789._/-:,") == std::string::npos)
+        return value;
+    std::string quoted = "'";
+    for (char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReplayArguments(const Options& o) {
+    std::string args;
+    auto add = [&args](const std::string& option, const std::string& value = {}) {
+        args += " " + option;
+        if (!value.empty()) args += " " + ShellWord(value);
+    };
+    if (!o.device.empty()) add("--device", o.device);
+    if (o.memoryMB > 0) add("--memory", std::to_string(o.memoryMB));
+    if (o.offline) add("--offline");
+    if (!o.adFill.empty()) add("--ad-fill", o.adFill);
+    if (!o.scene.empty()) add("--scene", o.scene);
+    if (!o.assetsDir.empty()) add("--assets", o.assetsDir);
+    return args;
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@ struct Options {
     bool offline = false;
     std::string adFill;  // empty: the sandbox file's fill
     std::string inputFile;
+    std::string recordFile;  // a window session's input, written as an --input script
     bool log = false;
     std::string assetsDir;  // extra asset root searched first
     std::string scene;      // a build scene by index or name ("Gallery"), or any template
@@ -40,5 +41,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 // --input that is a folder, a device or too large; an --assets folder that does not exist).
 std::optional<std::string> CheckFiles(const Options& options);
 std::string UsageText();
+// The options that shape a run's game (device, network, ads, first scene, assets), as
+// command-line arguments, for the replay of a recorded session.
+std::string ReplayArguments(const Options& options);
+// The value as one word for a POSIX shell: as it is when it is plain, quoted otherwise.
+std::string ShellWord(const std::string& value);
 
 }  // namespace app

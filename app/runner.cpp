@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/assets/asset_paths.h"
@@ -143,9 +144,41 @@ void Runner::PrepareScreenshots() {
     screenshots_->Prepare();
 }
 
+bool Runner::StartRecording() {
+    if (options_.recordFile.empty()) return true;
+    std::string error;
+    recorder_ = engine::InputRecorder::Open(
+        options_.recordFile,
+        "A Tidyvale window session, recorded with --record. Replay it from a copy of the data\n"
+        "folder as it was when the session began; the command is at the end.",
+        error);
+    if (!recorder_) Log::Error(error);
+    return recorder_ != nullptr;
+}
+
+bool Runner::StopRecording() {
+    if (!recorder_) return true;
+    const engine::Clock& clock = world_->clock();
+    char ended[96];
+    std::snprintf(ended, sizeof ended, "Ended after frame %lld, at %.3f s of game time.",
+                  static_cast<long long>(clock.frameCount), clock.unscaledTime);
+    std::string error;
+    const bool whole = recorder_->Close(
+        std::string(ended) + "\nReplay: tidyvale --headless --input " +
+            ShellWord(options_.recordFile) + " --frames " + std::to_string(clock.frameCount) +
+            " --data-dir COPY" + ReplayArguments(options_),
+        error);
+    recorder_.reset();
+    if (!whole) Log::Error(error);
+    return whole;
+}
+
 bool Runner::Setup() {
     ConfigureLog();
     engine::Application::SetHeadless(options_.headless);
+    // A recorded session keeps the replay's clock, or its recording would replay another game.
+    const bool recording = !options_.recordFile.empty();
+    engine::Application::SetReproducible(options_.headless || recording);
     engine::Application::ResetQuit();
     if (!options_.assetsDir.empty()) {
         auto roots = engine::AssetPaths::Roots();
@@ -168,7 +201,7 @@ bool Runner::Setup() {
     } else {
         // The sound device is probed while the window and the first scene are made.
         engine::AudioSystem::Get().OpenInBackground();
-        frontEnd_ = std::make_unique<WindowFrontEnd>();
+        frontEnd_ = std::make_unique<WindowFrontEnd>(recording ? HeadlessFrontEnd::kFrameDelta : 0);
     }
     if (!frontEnd_->Open()) {
         if (!options_.headless) setupExit_ = kExitNoWindow;
@@ -183,6 +216,7 @@ bool Runner::Setup() {
             return false;
         }
     }
+    if (!StartRecording()) return false;
     world_ = std::make_unique<engine::World>();
     world_->Service<engine::Renderer>().SetTarget(frontEnd_->target());
     StartFirstScene();
@@ -212,6 +246,9 @@ void Runner::Frame() {
         world_->Service<engine::Renderer>().SetTarget(shot ? frontEnd_->target() : nullptr);
     }
     if (hasScript_) script_.Feed(input, world_->clock().unscaledTime + dt);
+    if (recorder_)
+        recorder_->Frame(world_->clock().unscaledTime, world_->clock().unscaledTime + dt,
+                         input.queued());
     const SteadyClock::time_point tickStart = SteadyClock::now();
     world_->Tick(dt);
     const SteadyClock::time_point botStart = SteadyClock::now();
@@ -237,12 +274,18 @@ bool Runner::ShouldStop() const {
     return false;
 }
 
+bool Runner::Finish() {
+    if (prefs_) prefs_->Flush();
+    bool written = !frameStats_ || frameStats_->Close();
+    if (!StopRecording()) written = false;
+    return written;
+}
+
 int Runner::Run() {
     CatchStopSignals();
     if (!Setup()) return setupExit_;
     while (!ShouldStop()) Frame();
-    if (prefs_) prefs_->Flush();
-    if (frameStats_ && !frameStats_->Close()) return 1;
+    if (!Finish()) return 1;
     if (int signal = StopSignal()) {
         Log::Warning(std::string("Stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
                      " after frame " + std::to_string(world_->clock().frameCount) +

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/screenshots.h"
 #include "engine/core/world.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
 #include "engine/prefs/prefs_store.h"
 
@@ -33,6 +34,9 @@ class Runner {
     bool Setup();
     void Frame();
     bool ShouldStop() const;
+    // What a run does once it stops: unsaved preferences, frame stats and the recording go
+    // to disk. False (logged) when a file could not be written.
+    bool Finish();
     engine::World& world() { return *world_; }
     FrontEnd& frontEnd() { return *frontEnd_; }
 
@@ -42,6 +46,8 @@ class Runner {
     void ConfigureDevice();
     void StartFirstScene();
     void PrepareScreenshots();
+    bool StartRecording();
+    bool StopRecording();
 
     Options options_;
     std::unique_ptr<engine::PrefsStore> prefs_;
@@ -50,6 +56,7 @@ class Runner {
     std::unique_ptr<ScreenshotTaker> screenshots_;
     std::unique_ptr<Autoplay> autoplay_;
     std::unique_ptr<FrameStats> frameStats_;
+    std::unique_ptr<engine::InputRecorder> recorder_;
     engine::ScriptedInput script_;
     bool hasScript_ = false;
     bool closed_ = false;

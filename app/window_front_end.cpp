@@ -48,9 +48,10 @@ bool WindowFrontEnd::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 135, 240);
-    renderer_ = SDL_CreateRenderer(
-        window_, -1,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    // On a fixed step the frames are paced here; vsync would hold them to the display's rate.
+    const Uint32 vsync = fixedStep_ > 0 ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   SDL_RENDERER_ACCELERATED | vsync | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
         Log::Error(std::string("The window has no renderer: ") + SDL_GetError());
@@ -139,7 +140,7 @@ double WindowFrontEnd::NextFrameDelta() {
     if (engine::World* world = engine::World::CurrentOrNull())
         if (world->clock().targetFrameRate > 0) fps = world->clock().targetFrameRate;
     // Vsync may be off or missing (a virtual display): wait out the rest of the frame.
-    const double period = 1.0 / fps;
+    const double period = fixedStep_ > 0 ? fixedStep_ : 1.0 / fps;
     double elapsed = (SDL_GetPerformanceCounter() - lastFrame_) / frequency;
     while (elapsed < period) {
         const double remaining = period - elapsed;
@@ -147,7 +148,8 @@ double WindowFrontEnd::NextFrameDelta() {
         elapsed = (SDL_GetPerformanceCounter() - lastFrame_) / frequency;
     }
     lastFrame_ = SDL_GetPerformanceCounter();
-    return elapsed;
+    // A slow frame on a fixed step slows the game down instead of taking a longer step.
+    return fixedStep_ > 0 ? fixedStep_ : elapsed;
 }
 
 void WindowFrontEnd::BeginFrame() {

@@ -18,7 +18,10 @@ class WindowFrontEnd : public FrontEnd, public engine::RenderTarget {
   public:
     static constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 
-    WindowFrontEnd() = default;
+    // fixedStep > 0: every frame is that many seconds of game time, paced to the wall clock
+    // without vsync, so the session runs on a headless run's clock (a recorded session).
+    // Otherwise each frame is the real time since the last one.
+    explicit WindowFrontEnd(double fixedStep = 0) : fixedStep_(fixedStep) {}
     ~WindowFrontEnd() override;
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
@@ -52,6 +55,7 @@ class WindowFrontEnd : public FrontEnd, public engine::RenderTarget {
     bool pointerDown_ = false;
     bool software_ = false;
     uint64_t lastFrame_ = 0;
+    double fixedStep_ = 0;
 };
 
 }  // namespace app

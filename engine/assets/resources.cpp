@@ -164,10 +164,11 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& name) {
 }
 
 namespace {
-// True when the request may finish now: headless, at once (waiting for its preparations if
-// need be, so every run is the same); with a display, once they are all ready.
+// True when the request may finish now: in a reproducible run (headless, or recorded), at
+// once, waiting for its preparations if need be, so every run is the same; otherwise once
+// they are all ready.
 bool PreparationsDone(ResourceRequest& r) {
-    if (Application::isHeadless()) {
+    if (Application::isReproducible()) {
         for (const auto& ready : r.preparing)
             while (!ready()) std::this_thread::yield();
     } else if (!AllReady(r.preparing)) {

@@ -7,6 +7,7 @@ namespace {
 struct AppState {
     std::filesystem::path dataPath = ".";
     bool headless = true;
+    bool reproducible = true;
     bool quit = false;
     bool paused = false;
     int exitCode = 0;
@@ -14,6 +15,10 @@ struct AppState {
 AppState& State() {
     static AppState state;
     return state;
+}
+Listeners<void(bool)>& PauseListeners() {
+    static Listeners<void(bool)> listeners;
+    return listeners;
 }
 }  // namespace
 
@@ -30,10 +35,21 @@ void Application::SetHeadless(bool headless) {
     State().headless = headless;
 }
 
+bool Application::isReproducible() {
+    return State().reproducible;
+}
+void Application::SetReproducible(bool reproducible) {
+    State().reproducible = reproducible;
+}
+
 void Application::SetPaused(bool paused) {
     if (State().paused == paused) return;
     State().paused = paused;
+    PauseListeners().Raise(paused);
     if (World* world = World::CurrentOrNull()) world->SendApplicationPause(paused);
+}
+Subscription Application::SubscribePauseChanges(std::function<void(bool)> listener) {
+    return PauseListeners().Subscribe(std::move(listener));
 }
 bool Application::isPaused() {
     return State().paused;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "engine/core/listeners.h"
 
 namespace engine {
 
@@ -15,10 +18,19 @@ class Application {
     static bool isHeadless();
     static void SetHeadless(bool headless);
 
+    // True when game time moves in fixed steps and everything that answers later (loads,
+    // the vendor stand-ins) answers on game time, so the same input and data give the same
+    // run, event for event: headless runs, and window sessions being recorded (whose
+    // recordings replay headless). On by default, as tests expect.
+    static bool isReproducible();
+    static void SetReproducible(bool reproducible);
+
     // The platform says the app went to the background (true) or came back (false); a change
     // is sent to the current world's components. Repeats of the same state are ignored.
     static void SetPaused(bool paused);
     static bool isPaused();
+    // Told each change of the paused state (a recording of the session writes them down).
+    [[nodiscard]] static Subscription SubscribePauseChanges(std::function<void(bool)> listener);
 
     static void Quit(int exitCode = 0);
     static bool quitRequested();

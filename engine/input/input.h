@@ -27,6 +27,8 @@ class InputSystem : public WorldService {
     void Press(Vec2 p) { Push({PointerEventType::Press, p}); }
     void Move(Vec2 p) { Push({PointerEventType::Move, p}); }
     void Release(Vec2 p) { Push({PointerEventType::Release, p}); }
+    // What the next frame will take, in order (a recording of the session reads it).
+    const std::vector<PointerEvent>& queued() const { return queue_; }
 
     bool down() const { return down_; }
     bool held() const { return held_; }

@@ -33,7 +33,7 @@ sdk::SandboxServices& VendorServices::Get() {
     if (s.testServices) return *s.testServices;
     if (!s.services) {
         sdk::SandboxOptions options;
-        if (engine::Application::isHeadless()) {
+        if (engine::Application::isReproducible()) {
             s.clock = std::make_shared<sdk::ManualClock>();
             options.clock = s.clock;
         }

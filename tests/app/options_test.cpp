@@ -79,12 +79,32 @@ TEST(Options, RefusesBadValues) {
         {{"--stop-at-level", "99999999999999999999"}, "not a whole number"},
         {{"--scene", "99999999999999999999"}, "is no build index"},
         {{"--device", "huge"}, "'huge' is not phone, tablet or WxH"},
+        {{"--record"}, "--record needs a value"},
+        {{"--headless", "--record", "session.txt"}, "a headless run takes no input"},
     };
     for (const auto& [args, expected] : cases) {
         std::string error;
         EXPECT_FALSE(Parse(args, error));
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+}
+
+// A recording ends with the command that replays it: the options that shape the game, each
+// value one word for the shell.
+TEST(Options, ReplayArgumentsNameWhatShapesTheGame) {
+    app::Options o;
+    o.device = "tablet";
+    o.memoryMB = 2048;
+    o.offline = true;
+    o.adFill = "0.5";
+    o.scene = "Gallery";
+    o.assetsDir = "/tmp/my assets/it's";
+    o.dataDir = "/home/player";  // the replay names its own copy
+    o.autoplay = true;           // the bot's pointer is in the recording
+    EXPECT_EQ(app::ReplayArguments(o),
+              " --device tablet --memory 2048 --offline --ad-fill 0.5 --scene Gallery"
+              " --assets '/tmp/my assets/it'\\''s'");
+    EXPECT_EQ(app::ReplayArguments(app::Options{}), "");
 }
 
 TEST(Options, DrawingEveryHeadlessFrameIsAsked) {
@@ -125,6 +145,13 @@ TEST(Options, FilesAndFoldersAreCheckedBeforeTheRun) {
         {with([&](app::Options& o) { o.assetsDir = dir.string(); }), ""},
         {with([&](app::Options& o) { o.dataDir = (dir / "file").string(); }), "is not a folder"},
         {with([&](app::Options& o) { o.dataDir = (dir / "new").string(); }), ""},
+        {with([&](app::Options& o) { o.recordFile = (dir / "session.txt").string(); }), ""},
+        {with([&](app::Options& o) { o.recordFile = dir.string(); }), "is a folder"},
+        {with([&](app::Options& o) {
+             o.inputFile = (dir / "script.txt").string();
+             o.recordFile = (dir / "." / "script.txt").string();
+         }),
+         "is the --input it would overwrite"},
     };
     for (const auto& c : cases) {
         auto problem = app::CheckFiles(c.options);

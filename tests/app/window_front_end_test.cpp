@@ -6,6 +6,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/render/renderer.h"
+#include "tests/app/desktop_events.h"
 
 namespace app {
 namespace {
@@ -20,19 +21,7 @@ class WindowFrontEndTest : public ::testing::Test {
         input_ = &world_.Service<engine::InputSystem>();
     }
 
-    void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
+    void Mouse(Uint32 type, int x, int y) { testing_desktop::PushMouse(type, x, y); }
     bool Pump() {
         const bool open = window_.PumpEvents(*input_);
         input_->BeginFrame();
@@ -77,9 +66,7 @@ TEST_F(WindowFrontEndTest, TheMouseIsThePointerInGamePixelsThroughTheLetterbox) 
 
 TEST_F(WindowFrontEndTest, ClosingTheWindowEndsTheRun) {
     ASSERT_TRUE(Pump());
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    testing_desktop::Push(SDL_QUIT);
     EXPECT_FALSE(Pump());
 }
 

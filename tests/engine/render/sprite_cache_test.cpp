@@ -39,6 +39,7 @@ class SpriteCache : public ::testing::Test {
     }
     void TearDown() override {
         Application::SetHeadless(true);
+        Application::SetReproducible(true);
         Sprite::ClearCache();
     }
     testing_support::TempAssets assets_;
@@ -52,6 +53,7 @@ TEST_F(SpriteCache, ABackgroundLoadIsDoneOnlyOnceItsSpritesAreDecodedWithDisplay
         Sprite::ClearCache();
         Resources::ClearCache();
         Application::SetHeadless(headless);
+        Application::SetReproducible(headless);
         World world;
         auto request = Resources::LoadAsync("stage");
         for (int frame = 0; frame < 2000 && !request->isDone; ++frame) {
