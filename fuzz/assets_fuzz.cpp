@@ -1,9 +1,9 @@
 // libFuzzer target for everything the game reads that a player, a download or a damaged disk
 // could put before it: templates (stages, scenes, shared pieces, with their nested templates
-// from the real asset folders), the sandbox files of the data folder, the game settings and
-// scripted input. The first byte picks the reader; the rest is the file's text. A reader may
-// refuse the text (with its log line) but must never crash, hang, leak or hit undefined
-// behaviour. scripts/fuzz builds and runs it.
+// from the real asset folders), the sandbox files of the data folder, scripted input, the game
+// settings, animations, the service configuration and pictures. The first byte picks the
+// reader; the rest is the file's text. A reader may refuse the text (with its log line) but
+// must never crash, hang, leak or hit undefined behaviour. scripts/fuzz builds and runs it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,13 +13,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_paths.h"
 #include "engine/assets/resources.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/scripted_input.h"
+#include "engine/render/texture.h"
+#include "game/scratch/GameSettings.h"
 #include "sdk/ads/ad_sandbox_settings.h"
+#include "sdk/config/service_config.h"
 #include "sdk/consent/consent_sandbox.h"
 #include "sdk/core/data_file.h"
 #include "sdk/core/json_fields.h"
@@ -36,6 +40,10 @@ enum class Reader : uint8_t {
     RemoteConfig,
     ConsentState,
     ScriptedInput,
+    GameSettings,
+    Animations,
+    ServiceConfig,
+    Picture,
     Count,
 };
 
@@ -103,6 +111,37 @@ void ReadSandboxFiles(const Sandbox& sandbox, Reader reader, const std::string& 
     }
 }
 
+// The game's own asset files, read from the first asset root as the game reads them.
+void ReadAssetFiles(const Sandbox& sandbox, Reader reader, const std::string& text) {
+    switch (reader) {
+        case Reader::GameSettings:
+            sandbox.Write("fuzz/settings.json", text);
+            GameSettings::Load("fuzz/settings");
+            break;
+        case Reader::Animations: {
+            sandbox.Write("fuzz/animations.json", text);
+            nlohmann::json document;
+            std::string error;
+            if (engine::Resources::LoadJson("fuzz/animations", document, error))
+                engine::AnimatorController::FromJson("fuzz/animations.json", document, error);
+            break;
+        }
+        case Reader::ServiceConfig:
+            sandbox.Write("fuzz/services.json", text);
+            sdk::ServiceConfig::Load("fuzz/services");
+            break;
+        case Reader::Picture: {
+            sandbox.Write("fuzz/picture.png", text);
+            engine::Texture::FromDecoded(
+                sandbox.dir / "fuzz/picture.png",
+                engine::Texture::DecodePng(sandbox.dir / "fuzz/picture.png"));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -120,8 +159,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             script.Parse(text, "fuzz.txt", error);
             break;
         }
-        default:
+        case Reader::AdsSandbox:
+        case Reader::RemoteConfig:
+        case Reader::ConsentState:
             ReadSandboxFiles(sandbox, reader, text);
+            break;
+        default:
+            ReadAssetFiles(sandbox, reader, text);
             break;
     }
     return 0;

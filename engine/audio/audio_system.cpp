@@ -31,8 +31,12 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::OpenInBackground() {
     if (tried_ || opening_.joinable() || Application::isHeadless()) return;
     // Nothing else touches the sound system until EnsureOpen has joined this thread.
-    opening_ =
-        std::thread([this] { openedInBackground_ = OpenWith(nullptr, backgroundError_, false); });
+    opening_ = std::thread([this] {
+        openedInBackground_ = OpenWith(nullptr, backgroundError_, false);
+        // SDL keeps per-thread data (its error text) for every thread that calls it, and
+        // frees it by itself only for threads it made.
+        SDL_TLSCleanup();
+    });
 }
 
 bool AudioSystem::EnsureOpen() {
