@@ -6,11 +6,12 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, int>, 4> kLayers{{
+constexpr std::array<std::pair<std::string_view, int>, 5> kLayers{{
     {"Default", Layers::kDefault},
     {"Tools", Layers::kTools},
     {"Grass", Layers::kGrass},
     {"Magnified", Layers::kMagnified},
+    {"Targets", Layers::kTargets},
 }};
 }  // namespace
 

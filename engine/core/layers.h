@@ -15,17 +15,20 @@ namespace engine {
 //   Grass      in the lawn, drawn by the main camera like Default; a bug found under the
 //              magnifying glass is moved here
 //   Magnified  only seen through the magnifying glass: neither camera draws it
+//   Targets    things a chore picks by tapping (the lizards a slipper is thrown at), drawn
+//              like Default
 struct Layers {
     static constexpr int kDefault = 0;
     static constexpr int kTools = 8;
     static constexpr int kGrass = 9;
     static constexpr int kMagnified = 10;
+    static constexpr int kTargets = 11;
 
     // The layer of that name, or none for a name that is not a layer.
     static std::optional<int> Index(std::string_view name);
     // Its name, or the number itself for a layer without one.
     static std::string Name(int layer);
-    // "Default, Tools, Grass, Magnified", for log lines.
+    // "Default, Tools, Grass, Magnified, Targets", for log lines.
     static std::string Names();
 };
 

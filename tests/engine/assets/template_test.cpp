@@ -160,7 +160,7 @@ TEST(Template, RefusesTheWholeAssetAndNamesTheJsonPath) {
         {R"({"things": []})", "objects: expected a list of objects"},
         {R"({"objects": [{"id": 1, "layer": "Gras"}]})",
          "objects[0].layer: no layer is called 'Gras' (the layers: Default, Tools, Grass, "
-         "Magnified)"},
+         "Magnified, Targets)"},
         {R"({"objects": [{"id": 1, "layer": 1.5}]})",
          "objects[0].layer: expected a layer: a whole number or a name"},
     };
