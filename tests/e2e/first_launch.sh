@@ -21,17 +21,18 @@ between() { python3 -c "import sys; sys.exit(not ($2 <= float('$1' or -1) <= $3)
 menu_at="$(seconds_of "$work/out.txt" "scene 1")"
 between "$menu_at" 3.8 4.6 || { echo "first launch: menu at '$menu_at' s, expected about 4"; exit 1; }
 # No full-screen ad before the first stage is played (the praise panel after it may ask for one).
-! sed -n '1,/Autoplay: finished stage/p' "$work/out.txt" | grep -q "test ad at" ||
+! sed -n '1,/Autoplay: finished stage/p' "$work/out.txt" | grep "test ad at" > /dev/null ||
   { echo "first launch showed a full-screen ad before the first stage"; exit 1; }
 
 db="$work/player/analytics.db"
 events() { sqlite3 "$db" "select name from events where service = '$1' order by id;"; }
+# Its greps read the whole list (no -q): quitting early would break the pipe under pipefail.
 for name in Launch_first_time Privacy_popup_shown Privacy_popup_closed; do
-  events firebase | grep -qx "$name" || { echo "no firebase event $name"; events firebase; exit 1; }
+  events firebase | grep -x "$name" > /dev/null || { echo "no firebase event $name"; events firebase; exit 1; }
 done
 [ "$(events firebase | grep -cx Launch_first_time)" = 1 ] || { echo "Launch_first_time sent twice"; exit 1; }
 sqlite3 "$db" "select parameters from events where service = 'appmetrica';" \
-  | grep -qF '{"Privacy":{"popup":"closed"}}' || { echo "no nested AppMetrica privacy event"; exit 1; }
+  | grep -F '{"Privacy":{"popup":"closed"}}' > /dev/null || { echo "no nested AppMetrica privacy event"; exit 1; }
 
 first_event="$(python3 - "$here/../../assets/stages/L0_S01_Gate.json" <<'PY'
 import json, sys
@@ -47,7 +48,7 @@ for obj in stage.get("objects", []):
 PY
 )"
 if [ -n "$first_event" ]; then
-  events firebase | grep -qx "$first_event" || { echo "no start event $first_event"; events firebase; exit 1; }
+  events firebase | grep -x "$first_event" > /dev/null || { echo "no start event $first_event"; events firebase; exit 1; }
 else
   echo "note: the first stage names no task start event"
 fi
@@ -62,7 +63,7 @@ ad_at="$(seconds_of "$work/second.txt" "app_open test ad")"
 menu_at="$(seconds_of "$work/second.txt" "scene 1")"
 between "$ad_at" 4.9 6.5 || { echo "second launch: app-open ad at '$ad_at' s, expected about 5"; exit 1; }
 between "$menu_at" 4.9 9.1 || { echo "second launch: menu at '$menu_at' s, expected by 9"; exit 1; }
-events firebase | grep -qx Ads_AppOpen_shown || { echo "no Ads_AppOpen_shown"; exit 1; }
+events firebase | grep -x Ads_AppOpen_shown > /dev/null || { echo "no Ads_AppOpen_shown"; exit 1; }
 
 # No ad to be had: the splash gives the app-open ad its chance and shows the menu at 9 s.
 # The remote configuration answers this time, and its delay replaces the built-in one.

@@ -43,7 +43,7 @@ run_case() {
   "${runner[@]}" "$game" --headless --autoplay --stop-after-stages 1 --log --data-dir "$dir" \
     > "$work/$name.txt" 2>&1 || status=$?
   [ "$status" = 0 ] || { echo "$name: exit $status"; tail -20 "$work/$name.txt"; exit 1; }
-  grep -E "^(error|warning)" "$work/$name.txt" | grep -qF "$said" \
+  grep -E "^(error|warning)" "$work/$name.txt" | grep -F "$said" > /dev/null \
     || { echo "$name: no line naming $said"; grep -E "^(error|warning)" "$work/$name.txt"; exit 1; }
   grep -q "Autoplay: finished stage $plays (1)" "$work/$name.txt" \
     || { echo "$name: expected $plays to play"; grep "finished stage" "$work/$name.txt"; exit 1; }
