@@ -152,7 +152,11 @@ TEST(BugsMover, ABugFoundTwiceLeavesOnceOnTheGrassAndIsCountedOnceASecondLater) 
     bug->moveOnStart = false;
     bug->zoomedBug = big;
     int counted = 0;
-    bug->onCompletion.AddListener([&] { ++counted; });
+    float scaleWhenCounted = 0;  // read as it is counted: the bug runs off and goes right after
+    bug->onCompletion.AddListener([&] {
+        ++counted;
+        scaleWhenCounted = bugObject->transform().localScale().x;
+    });
     s.Run(kFrame);
 
     engine::GameObject* first = s.Finder({0, 0, 0});
@@ -168,7 +172,7 @@ TEST(BugsMover, ABugFoundTwiceLeavesOnceOnTheGrassAndIsCountedOnceASecondLater) 
     EXPECT_EQ(counted, 0);
     s.Run(0.15);
     EXPECT_EQ(counted, 1);
-    EXPECT_NEAR(bugObject->transform().localScale().x, 3, 1e-3f);
+    EXPECT_NEAR(scaleWhenCounted, 3, 1e-3f);
     s.Run(1);
     EXPECT_EQ(counted, 1);
     EXPECT_EQ(s.world.Find("Bug"), nullptr) << "the bug stays after running off";
