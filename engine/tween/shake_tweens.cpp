@@ -71,7 +71,7 @@ struct ShakePlugin {
         Transform& t = Of(target);
         StateOf(c.scratch).rest = Rotation ? t.localRotation().EulerAngles() : t.localPosition();
         out[0] = 0;
-        for (int j = 1; j < 4; ++j) out[j] = c.to[j];
+        for (int j = 1; j < 4; ++j) out[j] = c.to(j);
     }
 
     static void Write(TweenCore& c, Object* target, const float* v) {

@@ -19,6 +19,8 @@ constexpr double kTimeEpsilon = 1e-6;
 // A tiny loop on a long frame could pass thousands of loop ends at once; that many step
 // callbacks in one frame would help nobody.
 constexpr int64_t kMaxLoopsPerStep = 1000;
+// How far down the active list the update asks for records ahead of use.
+constexpr size_t kPrefetchAhead = 8;
 // Flags that take a tween off the update's quick path; of them a quick tween has kStarted.
 constexpr uint8_t kHotMask = kStarted | kSequence | kSlowStep | kPaused | kNested;
 
@@ -41,11 +43,14 @@ Ease g_defaultEase = Ease::OutQuad;
     return ease_detail::EaseCurve(c.ease, progress + back * (1.0f - 2.0f * progress));
 }
 
-// Inside a loop: a plain blend of all four lanes at once.
+// Inside a loop: a plain blend. The first value is in the record's first line; the others are
+// read only by tweens that have them.
 [[gnu::always_inline]] inline void ApplyBetween(TweenCore& c, Object* target, float progress) {
     const float e = EasedProgress(c, progress);
     float v[4];
-    for (int j = 0; j < 4; ++j) v[j] = c.from[j] + (c.to[j] - c.from[j]) * e;
+    v[0] = c.firstLane[0] + (c.firstLane[1] - c.firstLane[0]) * e;
+    if (c.components > 1)
+        for (int j = 1; j < 4; ++j) v[j] = c.from(j) + (c.to(j) - c.from(j)) * e;
     c.write(c, target, v);
 }
 
@@ -55,7 +60,7 @@ void Apply(TweenCore& c, Object* target, float progress) {
     if (c.components == 0) return;
     const float e = EasedProgress(c, progress);
     float v[4];
-    for (int j = 0; j < 4; ++j) v[j] = e == 1.0f ? c.to[j] : c.from[j] + (c.to[j] - c.from[j]) * e;
+    for (int j = 0; j < 4; ++j) v[j] = e == 1.0f ? c.to(j) : c.from(j) + (c.to(j) - c.from(j)) * e;
     c.write(c, target, v);
 }
 
@@ -155,7 +160,7 @@ void TweenManager::Release(uint32_t index) {
     x.onComplete.Reset();
     x.onStepComplete.Reset();
     x.onUpdate.Reset();
-    x.callbacks = 0;
+    c.callbacks = 0;
     x.running = 0;
     x.getter.Reset();
     c.life = Life::Free;
@@ -191,8 +196,8 @@ void TweenManager::Sweep() {
     sweepNeeded_ = false;
     size_t kept = 0;
     for (size_t r = 0; r < active_.size(); ++r) {
-        const ActiveEntry entry = active_[r];
-        const uint32_t index = entry.index;
+        TweenCore* const entry = active_[r];
+        const uint32_t index = entry->slot;
         TweenCore& c = Core(index);
         // A tween that joined a sequence is played, and freed, by its sequence; one already
         // freed with its sequence earlier in this pass reads as Free.
@@ -238,21 +243,20 @@ uint32_t TweenManager::CreateValue(ObjectId target, bool boundTarget, const Plug
     c.life = Life::Active;
     c.local = 0;
     c.duration = std::max(0.0f, duration);
-    c.invDuration = c.duration > 0 ? 1.0f / c.duration : 0.0f;
     c.target = target;
     c.write = plugin.write;
     c.ease = ease;
     c.flags = 0;
     c.components = static_cast<uint8_t>(plugin.components);
     for (int j = 0; j < 4; ++j) {
-        c.from[j] = 0;
-        c.to[j] = j < plugin.components ? end[j] : 0;
+        c.from(j) = 0;
+        c.to(j) = j < plugin.components ? end[j] : 0;
     }
     x.delay = 0;
-    x.loops = 1;
-    x.loopIndex = 0;
-    x.completedLoops = 0;
-    x.loopType = LoopType::Restart;
+    c.loops = 1;
+    c.loopIndex = 0;
+    c.completedLoops = 0;
+    c.loopType = LoopType::Restart;
     x.flags = boundTarget ? kBoundTarget : 0;
     x.parent = kNone;
     x.carry = 0;
@@ -269,7 +273,8 @@ uint32_t TweenManager::CreateValue(ObjectId target, bool boundTarget, const Plug
         if (carryUnscaled_) x.flags |= kCarryUnscaled;
         c.flags |= kSlowStep;
     }
-    active_.push_back({&c, index});
+    c.slot = index;
+    active_.push_back(&c);
     return index;
 }
 
@@ -293,14 +298,13 @@ void TweenManager::SetEase(uint32_t index, Ease ease) {
 
 void TweenManager::SetLoops(uint32_t index, int loops, LoopType type) {
     TweenCore& c = Core(index);
-    TweenExtra& x = Extra(index);
     if (c.flags & kNested) {
         Log::Warning("Tween: loops of a tween inside a sequence are set before it is added");
         return;
     }
-    x.loops = loops == 0 ? 1 : std::max(loops, -1);
-    x.loopType = type;
-    if (type == LoopType::Yoyo && (x.loopIndex & 1))
+    c.loops = loops == 0 ? 1 : std::max(loops, -1);
+    c.loopType = type;
+    if (type == LoopType::Yoyo && (c.loopIndex & 1))
         c.flags |= kBackward;
     else
         c.flags &= ~kBackward;
@@ -361,15 +365,17 @@ void TweenManager::From(uint32_t index, bool relative) {
     float current[4]{};
     x.plugin->read(*this, index, target, current);
     for (int j = 0; j < c.components; ++j) {
-        const float given = c.to[j];
-        c.from[j] = relative ? current[j] + given : given;
-        c.to[j] = current[j];
+        const float given = c.to(j);
+        c.from(j) = relative ? current[j] + given : given;
+        c.to(j) = current[j];
     }
     x.flags = static_cast<uint8_t>((x.flags & ~kRelative) | kFromApplied);
     c.flags |= kStarted;
     if (x.plugin->adjust) x.plugin->adjust(*this, index);
-    std::copy(std::begin(c.from), std::end(c.from), x.baseFrom);
-    std::copy(std::begin(c.to), std::end(c.to), x.baseTo);
+    for (int j = 0; j < 4; ++j) {
+        x.baseFrom[j] = c.from(j);
+        x.baseTo[j] = c.to(j);
+    }
     Apply(c, target, 0);
 }
 
@@ -403,11 +409,11 @@ void TweenManager::Complete(uint32_t index) {
         return;
     }
     // A tween looping forever ends at the end of the loop it is in.
-    if (x.loops < 0)
-        x.loops = static_cast<int32_t>(
-            std::min<int64_t>(x.loopIndex + 1, std::numeric_limits<int32_t>::max()));
+    if (c.loops < 0)
+        c.loops = static_cast<int32_t>(
+            std::min<int64_t>(c.loopIndex + 1, std::numeric_limits<int32_t>::max()));
     ++x.serial;  // callbacks of a step in progress stop short
-    const double end = x.delay + static_cast<double>(x.loops) * c.duration;
+    const double end = x.delay + static_cast<double>(c.loops) * c.duration;
     Seek(index, std::max(end, TotalOf(index)), SeekMode::Complete, target);
     if (c.life == Life::Active || c.life == Life::Finishing) Retire(index);
 }
@@ -428,7 +434,7 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k].index;
+        const uint32_t index = active_[k]->slot;
         if (!IsTopLevelAlive(index) || Core(index).target != target) continue;
         Kill(index, complete);
         ++killed;
@@ -441,7 +447,7 @@ int TweenManager::KillId(TweenId id, bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k].index;
+        const uint32_t index = active_[k]->slot;
         if (!IsTopLevelAlive(index) || !(Extra(index).id == id)) continue;
         Kill(index, complete);
         ++killed;
@@ -453,7 +459,7 @@ int TweenManager::KillAll(bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t index = active_[k].index;
+        const uint32_t index = active_[k]->slot;
         if (!IsTopLevelAlive(index)) continue;
         Kill(index, complete);
         ++killed;
@@ -463,15 +469,15 @@ int TweenManager::KillAll(bool complete) {
 
 int TweenManager::CountTarget(ObjectId target) const {
     int n = 0;
-    for (const ActiveEntry& entry : active_)
-        if (IsTopLevelAlive(entry.index) && entry.core->target == target) ++n;
+    for (const TweenCore* entry : active_)
+        if (IsTopLevelAlive(entry->slot) && entry->target == target) ++n;
     return n;
 }
 
 int TweenManager::ActiveCount() const {
     int n = 0;
-    for (const ActiveEntry& entry : active_)
-        if (IsTopLevelAlive(entry.index)) ++n;
+    for (const TweenCore* entry : active_)
+        if (IsTopLevelAlive(entry->slot)) ++n;
     return n;
 }
 
@@ -480,7 +486,7 @@ double TweenManager::Elapsed(uint32_t index) {
 }
 
 double TweenManager::FullDuration(uint32_t index) {
-    return Extra(index).loops < 0 ? -1.0 : SpanOf(index);
+    return Core(index).loops < 0 ? -1.0 : SpanOf(index);
 }
 
 // ---- Sequences ----
@@ -508,9 +514,9 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, Placement pl
         Log::Warning("Tween: a sequence cannot contain itself");
         return false;
     }
-    if (cx.loops < 0) {
+    if (cc.loops < 0) {
         Log::Warning("Tween: a tween looping forever plays once inside a sequence");
-        cx.loops = 1;
+        cc.loops = 1;
     }
     double start = at;
     if (placement == Placement::Append) start = sc.duration;
@@ -519,7 +525,6 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, Placement pl
     const double span = SpanOf(child);
     sx.cursor = start;
     sc.duration = static_cast<float>(std::max<double>(sc.duration, start + span));
-    sc.invDuration = sc.duration > 0 ? 1.0f / sc.duration : 0.0f;
     cx.itemSpan = span;
     InsertChild(sequence, child, start);
 
@@ -560,7 +565,6 @@ void TweenManager::AppendInterval(uint32_t sequence, float seconds) {
     }
     Extra(sequence).cursor = sc.duration;
     sc.duration += std::max(0.0f, seconds);
-    sc.invDuration = sc.duration > 0 ? 1.0f / sc.duration : 0.0f;
 }
 
 uint32_t TweenManager::AddCallback(uint32_t sequence, Placement placement, double at) {
@@ -582,30 +586,30 @@ Object* TweenManager::ResolveTarget(uint32_t index) {
 double TweenManager::TotalOf(uint32_t index) {
     const TweenCore& c = Core(index);
     const TweenExtra& x = Extra(index);
-    return x.delay + static_cast<double>(x.loopIndex) * c.duration + c.local;
+    return x.delay + static_cast<double>(c.loopIndex) * c.duration + c.local;
 }
 
 double TweenManager::SpanOf(uint32_t index) {
-    const TweenExtra& x = Extra(index);
-    return x.delay + static_cast<double>(std::max(x.loops, 1)) * Core(index).duration;
+    const TweenCore& c = Core(index);
+    return Extra(index).delay + static_cast<double>(std::max(c.loops, 1)) * c.duration;
 }
 
 void TweenManager::SetLoop(uint32_t index, int64_t loop) {
     TweenCore& c = Core(index);
     TweenExtra& x = Extra(index);
-    if (x.loopType == LoopType::Incremental && loop != x.loopIndex) {
+    if (c.loopType == LoopType::Incremental && loop != c.loopIndex) {
         const float k = static_cast<float>(loop);
         for (int j = 0; j < c.components; ++j) {
             const float delta = x.baseTo[j] - x.baseFrom[j];
-            c.from[j] = x.baseFrom[j] + delta * k;
-            c.to[j] = x.baseTo[j] + delta * k;
+            c.from(j) = x.baseFrom[j] + delta * k;
+            c.to(j) = x.baseTo[j] + delta * k;
         }
     }
-    if (x.loopType == LoopType::Yoyo && (loop & 1))
+    if (c.loopType == LoopType::Yoyo && (loop & 1))
         c.flags |= kBackward;
     else
         c.flags &= ~kBackward;
-    x.loopIndex = loop;
+    c.loopIndex = loop;
 }
 
 void TweenManager::Capture(uint32_t index, Object* target) {
@@ -617,13 +621,15 @@ void TweenManager::Capture(uint32_t index, Object* target) {
         float current[4]{};
         x.plugin->read(*this, index, target, current);
         for (int j = 0; j < c.components; ++j) {
-            if (x.flags & kRelative) c.to[j] += current[j];
-            c.from[j] = current[j];
+            if (x.flags & kRelative) c.to(j) += current[j];
+            c.from(j) = current[j];
         }
         if (x.plugin->adjust) x.plugin->adjust(*this, index);
     }
-    std::copy(std::begin(c.from), std::end(c.from), x.baseFrom);
-    std::copy(std::begin(c.to), std::end(c.to), x.baseTo);
+    for (int j = 0; j < 4; ++j) {
+        x.baseFrom[j] = c.from(j);
+        x.baseTo[j] = c.to(j);
+    }
 }
 
 bool TweenManager::Invoke(uint32_t index, CallbackKind kind, double carry) {
@@ -657,18 +663,20 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
     // Tweens made by callbacks during this pass start next frame, with the time they are owed.
     const size_t count = active_.size();
     for (size_t k = 0; k < count; ++k) {
-        const ActiveEntry entry = active_[k];
-        TweenCore& c = *entry.core;
+        // Records are visited through the active list, which the hardware does not follow far
+        // enough ahead: ask for the first line of a record some way down the list.
+        if (k + kPrefetchAhead < count) __builtin_prefetch(active_[k + kPrefetchAhead]);
+        TweenCore& c = *active_[k];
         // The common case, tested at once: a started, playing, top-level value tween.
         if (c.life != Life::Active || (c.flags & kHotMask) != kStarted) {
-            UpdateOther(entry.index, scaledDelta, unscaledDelta);
+            UpdateOther(c.slot, scaledDelta, unscaledDelta);
             continue;
         }
         Object* target = nullptr;
         if (c.target) {
             target = Object::Find(c.target);
             if (!target) {
-                Retire(entry.index);  // its object is gone: no value, no callback
+                Retire(c.slot);  // its object is gone: no value, no callback
                 continue;
             }
         }
@@ -677,12 +685,12 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
         if (local < static_cast<double>(c.duration) - kTimeEpsilon) {
             // In the middle of a loop.
             c.local = local;
-            if (c.components) ApplyBetween(c, target, static_cast<float>(local) * c.invDuration);
-            if (c.flags & kHasOnUpdate) Invoke(entry.index, CallbackKind::Update, 0);
+            if (c.components) ApplyBetween(c, target, static_cast<float>(local / c.duration));
+            if (c.flags & kHasOnUpdate) Invoke(c.slot, CallbackKind::Update, 0);
             continue;
         }
-        if (WrapLoop(entry.index, local, target)) continue;
-        Step(entry.index, dt, target);
+        if (WrapLoop(c.slot, local, target)) continue;
+        Step(c.slot, dt, target);
     }
     inUpdate_ = false;
     carry_ = 0;
@@ -692,20 +700,19 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
 bool TweenManager::WrapLoop(uint32_t index, double local, Object* target) {
     // A breathing button passes a loop end every half second. When nothing listens for it and
     // only one end is passed that is not the last, going round is just this; anything more
-    // takes the general step.
+    // takes the general step. It reads only the tween's first line.
     TweenCore& c = Core(index);
-    TweenExtra& x = Extra(index);
     const double duration = c.duration;
     const double next = local - duration;
     // OnComplete is not due at a loop end that is not the last.
-    const auto listening = static_cast<uint8_t>(x.callbacks & ~uint8_t(CallbackKind::Complete));
+    const auto listening = static_cast<uint8_t>(c.callbacks & ~uint8_t(CallbackKind::Complete));
     if (listening || (c.flags & kHasOnUpdate) || duration <= 0 || next >= duration - kTimeEpsilon ||
-        (x.loops >= 0 && x.loopIndex + 1 >= x.loops))
+        (c.loops >= 0 && c.loopIndex + 1 >= c.loops))
         return false;
-    SetLoop(index, x.loopIndex + 1);
-    x.completedLoops = x.loopIndex;
+    SetLoop(index, c.loopIndex + 1);
+    c.completedLoops = c.loopIndex;
     c.local = std::max(0.0, next);
-    if (c.components) ApplyBetween(c, target, static_cast<float>(c.local) * c.invDuration);
+    if (c.components) ApplyBetween(c, target, static_cast<float>(c.local / c.duration));
     return true;
 }
 
@@ -757,7 +764,7 @@ void TweenManager::SeekValue(uint32_t index, double total, SeekMode mode, Object
             Apply(c, target, 0);
         }
         c.local = std::min(t, 0.0);
-        x.completedLoops = 0;
+        c.completedLoops = 0;
         return;
     }
     if (!(c.flags & kStarted)) {
@@ -767,11 +774,11 @@ void TweenManager::SeekValue(uint32_t index, double total, SeekMode mode, Object
     }
 
     const double duration = c.duration;
-    const auto [completed, finished, loop, local] = PositionInLoops(t, duration, x.loops);
-    const int64_t previousCompleted = x.completedLoops;
+    const auto [completed, finished, loop, local] = PositionInLoops(t, duration, c.loops);
+    const int64_t previousCompleted = c.completedLoops;
     SetLoop(index, loop);
     c.local = local;
-    x.completedLoops = completed;
+    c.completedLoops = completed;
     Apply(c, target, duration > 0 ? static_cast<float>(local / duration) : 1.0f);
     if (c.life == Life::Dead) return;  // a setter is game code too: it may have killed the tween
 
@@ -779,7 +786,7 @@ void TweenManager::SeekValue(uint32_t index, double total, SeekMode mode, Object
     const bool topLevel = !(c.flags & kNested);
     if (finished && topLevel) c.life = Life::Finishing;
     if ((c.flags & kHasOnUpdate) && !Invoke(index, CallbackKind::Update, 0)) return;
-    if (x.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) {
+    if (c.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) {
         // Completing from outside reports the last loop only, not every loop it skipped.
         const int64_t first = mode == SeekMode::Complete
                                   ? std::max(previousCompleted + 1, completed)
@@ -790,7 +797,7 @@ void TweenManager::SeekValue(uint32_t index, double total, SeekMode mode, Object
                 return;
     }
     if (finished && previousCompleted < completed &&
-        (x.callbacks & static_cast<uint8_t>(CallbackKind::Complete)) &&
+        (c.callbacks & static_cast<uint8_t>(CallbackKind::Complete)) &&
         !Invoke(index, CallbackKind::Complete, t - static_cast<double>(completed) * duration))
         return;
     if (finished && topLevel) Retire(index);
@@ -801,7 +808,7 @@ double TweenManager::MapSequenceTime(uint32_t sequence, int64_t loop, double loc
     const double duration = c.duration;
     if (duration <= 0) return 0;
     double p = std::clamp(local / duration, 0.0, 1.0);
-    if (Extra(sequence).loopType == LoopType::Yoyo && (loop & 1)) p = 1 - p;
+    if (c.loopType == LoopType::Yoyo && (loop & 1)) p = 1 - p;
     if (c.ease != Ease::Linear) p = EvaluateEase(c.ease, static_cast<float>(p));
     return p * duration;
 }
@@ -820,60 +827,60 @@ void TweenManager::SeekSequence(uint32_t index, double total, SeekMode mode) {
     if (t < 0 || (!forward && t <= 0)) {
         if ((c.flags & kStarted) && !forward) {
             DriveChildren(index, 0, false);
-            x.loopIndex = 0;
+            c.loopIndex = 0;
         }
         c.local = std::min(t, 0.0);
-        x.completedLoops = 0;
+        c.completedLoops = 0;
         return;
     }
     if (!(c.flags & kStarted)) {
         c.flags |= kStarted;
         x.playhead = 0;
-        x.loopIndex = 0;
+        c.loopIndex = 0;
         c.local = 0;
     }
 
     const double duration = c.duration;
-    const auto [completed, finished, loop, local] = PositionInLoops(t, duration, x.loops);
+    const auto [completed, finished, loop, local] = PositionInLoops(t, duration, c.loops);
 
     if (!forward) {
-        x.loopIndex = loop;
+        c.loopIndex = loop;
         c.local = local;
-        x.completedLoops = completed;
+        c.completedLoops = completed;
         DriveChildren(index, MapSequenceTime(index, loop, local), false);
         return;
     }
 
     const bool topLevel = !(c.flags & kNested);
     if (finished && topLevel && fire) c.life = Life::Finishing;
-    const int64_t previousCompleted = x.completedLoops;
-    if (loop - x.loopIndex > kMaxLoopsPerStep) {
-        x.loopIndex = loop - 1;
-        if (x.loopType != LoopType::Yoyo) Rewind(index);
+    const int64_t previousCompleted = c.completedLoops;
+    if (loop - c.loopIndex > kMaxLoopsPerStep) {
+        c.loopIndex = loop - 1;
+        if (c.loopType != LoopType::Yoyo) Rewind(index);
     }
-    while (x.loopIndex < loop) {
-        const int64_t current = x.loopIndex;
+    while (c.loopIndex < loop) {
+        const int64_t current = c.loopIndex;
         if (!DriveChildren(index, MapSequenceTime(index, current, duration), fireBetween)) return;
-        x.completedLoops = current + 1;
-        if (fireBetween && (x.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) &&
+        c.completedLoops = current + 1;
+        if (fireBetween && (c.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) &&
             !Invoke(index, CallbackKind::StepComplete,
                     t - static_cast<double>(current + 1) * duration))
             return;
-        x.loopIndex = current + 1;
+        c.loopIndex = current + 1;
         c.local = 0;
-        if (x.loopType != LoopType::Yoyo) Rewind(index);
+        if (c.loopType != LoopType::Yoyo) Rewind(index);
     }
     c.local = local;
     if (!DriveChildren(index, MapSequenceTime(index, loop, local), fire)) return;
-    x.completedLoops = completed;
+    c.completedLoops = completed;
     if (!fire) return;
     if ((c.flags & kHasOnUpdate) && !Invoke(index, CallbackKind::Update, 0)) return;
     if (finished && previousCompleted < completed) {
         const double carry = t - static_cast<double>(completed) * duration;
-        if ((x.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) &&
+        if ((c.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) &&
             !Invoke(index, CallbackKind::StepComplete, carry))
             return;
-        if ((x.callbacks & static_cast<uint8_t>(CallbackKind::Complete)) &&
+        if ((c.callbacks & static_cast<uint8_t>(CallbackKind::Complete)) &&
             !Invoke(index, CallbackKind::Complete, carry))
             return;
     }
@@ -959,7 +966,7 @@ void TweenManager::Rearm(uint32_t index) {
     TweenCore& c = Core(index);
     TweenExtra& x = Extra(index);
     x.flags &= ~kReached;
-    x.completedLoops = 0;
+    c.completedLoops = 0;
     SetLoop(index, 0);
     c.local = -static_cast<double>(x.delay);
     x.lastTotal = 0;

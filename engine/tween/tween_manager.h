@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,38 +73,51 @@ enum ExtraFlag : uint8_t {
 
 }  // namespace tween_detail
 
-// The per-frame part of a tween, one line and a half of cache, packed together in the pool so
-// the update walks memory in order.
-struct TweenCore {
+// The per-frame part of a tween: two cache lines, packed together in the pool so the update
+// walks memory in order. The first line holds all that a running tween of one value through a
+// small setter reads, its loop counts included, so playing it and going round a loop touch
+// nothing else; values of more lanes, the rest of a larger setter and what is only written at
+// a loop end sit in the second.
+struct alignas(64) TweenCore {
     double local = 0;  // seconds into the current loop; negative while the delay runs
     float duration = 0;
-    float invDuration = 0;
-    ObjectId target;  // the animated object or the owner; the tween dies with it
+    int32_t loops = 1;  // -1: forever
+    ObjectId target;    // the animated object or the owner; the tween dies with it
     tween_detail::WriteFn write = nullptr;
-    float from[4]{};
-    float to[4]{};
     tween_detail::Life life = tween_detail::Life::Free;
     Ease ease = Ease::Linear;
     uint8_t flags = 0;
     uint8_t components = 0;
-    uint32_t generation = 1;
+    LoopType loopType = LoopType::Restart;
+    uint8_t callbacks = 0;  // CallbackKind bits of the callbacks that are set
+    int64_t loopIndex = 0;
+    float firstLane[2]{};  // the first value's start and end
     // Storage owned by the kind of tween: the setter of a getter/setter tween, the start
-    // rotation of an additive rotation.
+    // rotation of an additive rotation. A setter capturing one pointer ends in the first line.
     alignas(8) unsigned char scratch[tween_detail::kScratchBytes];
+    // Second line.
+    int64_t completedLoops = 0;
+    uint32_t generation = 1;
+    uint32_t slot = 0;     // this record's index in the pool
+    float moreLanes[6]{};  // start and end of values 1 to 3
+
+    // Start and end of value j (0..3).
+    float& from(int j) { return j == 0 ? firstLane[0] : moreLanes[2 * j - 2]; }
+    float& to(int j) { return j == 0 ? firstLane[1] : moreLanes[2 * j - 1]; }
+    float from(int j) const { return j == 0 ? firstLane[0] : moreLanes[2 * j - 2]; }
+    float to(int j) const { return j == 0 ? firstLane[1] : moreLanes[2 * j - 1]; }
 };
+static_assert(sizeof(TweenCore) == 128, "a tween's per-frame part is two cache lines");
+static_assert(offsetof(TweenCore, scratch) + 8 == 64,
+              "a one-pointer setter ends in the first line, with the loop counts");
 
 // The rest of a tween: options, callbacks, sequence contents. The callables themselves are
 // only touched when they are there to call.
 struct alignas(64) TweenExtra {
-    // The first line: what a tween reads at a loop end, and what its sequence reads to drive it.
+    // The first line: what its sequence reads to drive it.
     float delay = 0;
-    int32_t loops = 1;  // -1: forever
-    int64_t loopIndex = 0;
-    int64_t completedLoops = 0;
-    LoopType loopType = LoopType::Restart;
     uint8_t flags = 0;
-    uint8_t callbacks = 0;  // CallbackKind bits of the callbacks that are set
-    uint8_t running = 0;    // CallbackKind bits of the callbacks running right now
+    uint8_t running = 0;  // CallbackKind bits of the callbacks running right now
     uint32_t parent = tween_detail::kNone;
     double lastTotal = 0;  // as a sequence child: the time it was last moved to
     double itemStart = 0;  // as a sequence child: where it starts on the parent's timeline
@@ -191,9 +205,9 @@ class TweenManager final : public WorldService {
         }
         tween_detail::Callback& slot = CallbackOf(x, kind);
         slot.Assign(std::forward<F>(callback));
-        x.callbacks = static_cast<uint8_t>(slot ? x.callbacks | bit : x.callbacks & ~bit);
+        TweenCore& c = Core(index);
+        c.callbacks = static_cast<uint8_t>(slot ? c.callbacks | bit : c.callbacks & ~bit);
         if (kind == CallbackKind::Update) {
-            TweenCore& c = Core(index);
             c.flags = static_cast<uint8_t>(slot ? c.flags | tween_detail::kHasOnUpdate
                                                 : c.flags & ~tween_detail::kHasOnUpdate);
         }
@@ -285,13 +299,9 @@ class TweenManager final : public WorldService {
     int hookId_ = 0;
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<uint32_t> free_;
-    // Top-level tweens in creation order. The record's address rides along, so the update
-    // reaches it without going through the chunk table.
-    struct ActiveEntry {
-        TweenCore* core;
-        uint32_t index;
-    };
-    std::vector<ActiveEntry> active_;
+    // Top-level tweens in creation order, by the address of their record (which knows its
+    // slot), so the update reaches them without going through the chunk table.
+    std::vector<TweenCore*> active_;
     bool sweepNeeded_ = false;
     // Time handed to tweens made inside a callback of the update: how far past its moment the
     // callback came, so a chain of tweens keeps exact time whatever the frame length.

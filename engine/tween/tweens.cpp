@@ -123,7 +123,7 @@ struct RotatePlugin {
         if constexpr (Mode == RotateMode::Fast) {
             if (m.Extra(index).flags & tween_detail::kRelative) return;
             TweenCore& c = m.Core(index);
-            for (int j = 0; j < 3; ++j) c.to[j] = NearestAngle(c.from[j], c.to[j]);
+            for (int j = 0; j < 3; ++j) c.to(j) = NearestAngle(c.from(j), c.to(j));
         }
     }
 
