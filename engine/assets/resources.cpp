@@ -9,6 +9,7 @@
 #include "engine/assets/asset_paths.h"
 #include "engine/assets/asset_preparation.h"
 #include "engine/core/application.h"
+#include "engine/core/background_jobs.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
@@ -165,12 +166,13 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& name) {
 
 namespace {
 // True when the request may finish now: in a reproducible run (headless, or recorded), at
-// once, waiting for its preparations if need be, so every run is the same; otherwise once
-// they are all ready.
+// once, waiting for its preparations if need be, so every run is the same (the wait decodes
+// what is still queued itself); otherwise once they are all ready.
 bool PreparationsDone(ResourceRequest& r) {
     if (Application::isReproducible()) {
         for (const auto& ready : r.preparing)
-            while (!ready()) std::this_thread::yield();
+            while (!ready())
+                if (!BackgroundJobs::Shared().RunOne()) std::this_thread::yield();
     } else if (!AllReady(r.preparing)) {
         return false;
     }

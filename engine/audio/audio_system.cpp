@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkFrames = 1024;
+// The silent dummy device sleeps a chunk at a time, and closing it waits out the sleep it is
+// in: nobody hears it, so its chunks are short and the game ends without that wait.
+constexpr int kDummyChunkFrames = 128;
 
 }  // namespace
 
@@ -67,7 +71,9 @@ bool AudioSystem::OpenWith(const char* driverName, std::string& error, bool appl
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+    const bool dummy = driverName && std::string_view(driverName) == "dummy";
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels,
+                      dummy ? kDummyChunkFrames : kChunkFrames) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

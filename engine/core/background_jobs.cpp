@@ -31,6 +31,18 @@ void BackgroundJobs::Run(std::function<void()> job) {
     wake_.notify_one();
 }
 
+bool BackgroundJobs::RunOne() {
+    std::function<void()> job;
+    {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) return false;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    job();
+    return true;
+}
+
 void BackgroundJobs::Work() {
     for (;;) {
         std::function<void()> job;

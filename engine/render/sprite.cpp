@@ -37,6 +37,10 @@ bool Decoding(const CacheEntry& entry) {
 // The sprite of a finished decoding (waiting for it if needed).
 void Finish(std::string_view name, CacheEntry& entry) {
     if (!Decoding(entry)) return;
+    // Rather than sit idle while the pool works through what was queued before this one.
+    while (entry.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+           BackgroundJobs::Shared().RunOne()) {
+    }
     if (auto texture = Texture::FromDecoded(entry.file, entry.decoding.get())) {
         const PixelRect rect = texture->bounds();
         entry.sprite = std::make_shared<Sprite>(std::move(texture), rect, Vec2{0.5f, 0.5f}, 100.0f,

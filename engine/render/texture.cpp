@@ -114,6 +114,7 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
+    BringUpToDate();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     return pixels_[static_cast<size_t>(y) * width_ + x];
@@ -142,6 +143,7 @@ void Texture::Fill(Color32 c) {
 }
 
 bool Texture::opaque() const {
+    BringUpToDate();
     if (opaque_ < 0)
         opaque_ = std::all_of(pixels_.begin(), pixels_.end(),
                               [](const Color32& c) { return c.a == 255; });
@@ -162,6 +164,7 @@ void Texture::SetSmoothScaling(bool smooth) {
 }
 
 SDL_Texture* Texture::GpuCopy(SDL_Renderer* renderer) {
+    BringUpToDate();
     auto it = std::find_if(copies_.begin(), copies_.end(),
                            [renderer](const GpuCopyEntry& e) { return e.renderer == renderer; });
     if (it == copies_.end()) {

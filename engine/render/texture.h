@@ -64,7 +64,10 @@ class Texture {
     Color32 GetPixel(int x, int y) const;    // clamped to the edges
     void SetPixel(int x, int y, Color32 c);  // outside the texture: ignored
     // Row-major from the bottom row, width() * height() texels.
-    std::span<const Color32> pixels() const { return pixels_; }
+    std::span<const Color32> pixels() const {
+        BringUpToDate();
+        return pixels_;
+    }
     // Direct access for bulk writers; call MarkChanged with what was written.
     std::span<Color32> MutablePixels() { return pixels_; }
     // Copies a block in (row-major from its bottom row) and marks it changed.
@@ -73,6 +76,17 @@ class Texture {
 
     void MarkChanged(const PixelRect& rect);
     void MarkAllChanged() { MarkChanged(bounds()); }
+
+    // A writer that keeps its changes back and writes them all at once (a scratch mask stamps
+    // many times a frame, and its picture is read at most once a frame) is called here before
+    // anything reads the texels: pixels(), GetPixel, opaque and GpuCopy. One writer at a time;
+    // null stops it. The writer must stop it before it goes away.
+    using WriteBack = void (*)(void* writer);
+    void SetWriteBack(WriteBack writeBack, void* writer) {
+        writeBack_ = writeBack;
+        writer_ = writer;
+    }
+    const void* writeBackWriter() const { return writer_; }
 
     // Every texel fully opaque (a backdrop): such a picture can be copied without blending.
     // Worked out again after a change, stopping at the first see-through texel.
@@ -103,6 +117,9 @@ class Texture {
         PixelRect pending;  // changed since this copy was last sent
     };
     void Upload(GpuCopyEntry& entry, const PixelRect& rect);
+    void BringUpToDate() const {
+        if (writeBack_) writeBack_(writer_);
+    }
 
     int width_, height_;
     std::vector<Color32> pixels_;
@@ -110,6 +127,8 @@ class Texture {
     std::vector<Color32> staging_;     // rows flipped top-down for SDL
     std::vector<uint32_t> converted_;  // the staged rows in the renderer's pixel format
     mutable int opaque_ = -1;          // -1 not known since the last change
+    WriteBack writeBack_ = nullptr;
+    void* writer_ = nullptr;
     bool smooth_ = false;
     UploadStats stats_;
 };

@@ -1,5 +1,6 @@
 #include "engine/scratch/scratch_brush.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -28,23 +29,34 @@ BrushFootprints::View BrushFootprints::For(Vec2 center, Vec2 radius) {
     split(center.x, view.originX, stepX);
     split(center.y, view.originY, stepY);
 
-    std::vector<uint16_t>& keep = byOffset_[static_cast<size_t>(stepY) * kSubSteps + stepX];
-    if (keep.empty()) {
+    Footprint& footprint = byOffset_[static_cast<size_t>(stepY) * kSubSteps + stepX];
+    if (footprint.keep.empty()) {
         const int w = 2 * halfX_ + 1, h = 2 * halfY_ + 1;
+        std::vector<uint16_t>& keep = footprint.keep;
         keep.resize(static_cast<size_t>(w) * h);
+        footprint.spans.assign(static_cast<size_t>(h), {});
         const float fx = static_cast<float>(stepX) / kSubSteps;
         const float fy = static_cast<float>(stepY) / kSubSteps;
         const float invRx2 = 1 / (radius.x * radius.x), invRy2 = 1 / (radius.y * radius.y);
         for (int j = 0; j < h; ++j) {
             const float dy = j - halfY_ + 0.5f - fy;
+            Span& span = footprint.spans[static_cast<size_t>(j)];
+            span = {w, 0};
             for (int i = 0; i < w; ++i) {
                 const float dx = i - halfX_ + 0.5f - fx;
-                keep[static_cast<size_t>(j) * w + i] = static_cast<uint16_t>(
+                const auto k = static_cast<uint16_t>(
                     ScratchBrush::KeepAt(dx * dx * invRx2 + dy * dy * invRy2));
+                keep[static_cast<size_t>(j) * w + i] = k;
+                if (k < ScratchBrush::kKeepOne) {
+                    span.begin = std::min(span.begin, i);
+                    span.end = i + 1;
+                }
             }
+            if (span.end == 0) span = {0, 0};  // a row the brush misses
         }
     }
-    view.keep = keep.data();
+    view.keep = footprint.keep.data();
+    view.spans = footprint.spans.data();
     return view;
 }
 

@@ -33,10 +33,16 @@ struct ScratchBrush {
 // a texel (an eighth for each axis at most), which no one rubbing can see.
 class BrushFootprints {
   public:
+    struct Span {
+        int begin = 0, end = 0;
+    };
     // Keep values (ScratchBrush::KeepAt) for the texels of a box of (2 * halfX + 1) by
     // (2 * halfY + 1), row by row from the bottom, centred on texel (originX, originY).
     struct View {
         const uint16_t* keep = nullptr;
+        // Per row, the texels [begin, end) of the box that the brush touches (keep below
+        // kKeepOne): outside them a stamp changes nothing, so it does not visit them.
+        const Span* spans = nullptr;
         int halfX = 0, halfY = 0;
         int originX = 0, originY = 0;
         int stride() const { return 2 * halfX + 1; }
@@ -49,7 +55,11 @@ class BrushFootprints {
   private:
     Vec2 radius_{-1, -1};
     int halfX_ = 0, halfY_ = 0;
-    std::vector<std::vector<uint16_t>> byOffset_;  // kSubSteps squared, made when first used
+    struct Footprint {
+        std::vector<uint16_t> keep;
+        std::vector<Span> spans;
+    };
+    std::vector<Footprint> byOffset_;  // kSubSteps squared, made when first used
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/scratch/scratch_mask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "engine/scratch/scratch_brush.h"
 
@@ -20,43 +23,131 @@ inline int DivideBy255(int v) {
     return (v + 128 + ((v + 128) >> 8)) >> 8;
 }
 
-// One row of a stamp: `count` texels with the brush's keep values beside them. Returns how
-// many counted texels it finished. Plain 16-bit arithmetic without branches, so the compiler
-// does many texels at once; one copy per mode keeps the mode out of the loop.
-template <bool kErase>
-int StampRow(uint8_t* __restrict mask, const uint8_t* __restrict base,
+// Stamp runs are made whole multiples of this many texels where they can be: the widest vector
+// of bytes the compiler works in.
+constexpr int kRunMultiple = 16;
+
+// One run of a stamp's row: `count` texels with the brush's keep values beside them. Returns
+// how many counted texels it finished (when kCount). Plain 16-bit arithmetic without
+// branches, so the compiler does many texels at once; one copy per mode keeps the mode out of
+// the loop.
+template <bool kErase, bool kCount>
+int StampRun(uint8_t* __restrict mask, const uint8_t* __restrict base,
              const uint16_t* __restrict keep, int count) {
     constexpr uint8_t kDone = kErase ? ScratchMask::kCleanAlpha : 255 - ScratchMask::kCleanAlpha;
     int finished = 0;
-    for (int x = 0; x < count; ++x) {
-        const uint8_t m = mask[x];
-        // Erase scales the dirt left down; Restore scales what is missing down. Either way
-        // a texel only moves towards done. At most 255 * 256 + 128: fits 16 bits.
-        const uint8_t left = kErase ? m : static_cast<uint8_t>(255 - m);
-        const uint8_t scaled =
-            static_cast<uint8_t>(static_cast<uint16_t>(left * keep[x] + 128) >> 8);
-        const uint8_t next = kErase ? scaled : static_cast<uint8_t>(255 - scaled);
-        const bool wasDone = kErase ? m <= kDone : m >= kDone;
-        const bool isDone = kErase ? next <= kDone : next >= kDone;
-        finished += (base[x] >= ScratchMask::kVisibleAlpha) & isDone & !wasDone;
-        mask[x] = next;
+    // A block's count fits a byte (a block is shorter than 256 texels), which lets the
+    // compiler count a whole vector of texels per instruction.
+    constexpr int kBlock = 224;
+    for (int from = 0; from < count; from += kBlock) {
+        const int to = std::min(count, from + kBlock);
+        uint8_t block = 0;
+        for (int x = from; x < to; ++x) {
+            const uint8_t m = mask[x];
+            // Erase scales the dirt left down; Restore scales what is missing down. Either way
+            // a texel only moves towards done. At most 255 * 256 + 128: fits 16 bits.
+            const uint8_t left = kErase ? m : static_cast<uint8_t>(255 - m);
+            const uint8_t scaled =
+                static_cast<uint8_t>(static_cast<uint16_t>(left * keep[x] + 128) >> 8);
+            const uint8_t next = kErase ? scaled : static_cast<uint8_t>(255 - scaled);
+            if constexpr (kCount) {
+                const bool wasDone = kErase ? m <= kDone : m >= kDone;
+                const bool isDone = kErase ? next <= kDone : next >= kDone;
+                block = static_cast<uint8_t>(
+                    block + ((base[x] >= ScratchMask::kVisibleAlpha) & isDone & !wasDone));
+            }
+            mask[x] = next;
+        }
+        finished += block;
     }
     return finished;
 }
 
-// The shown alpha of a row: the sprite's alpha times what the mask leaves.
-void ComposeRow(const uint8_t* mask, const uint8_t* base, Color32* pixels, int count) {
-    for (int x = 0; x < count; ++x)
-        pixels[x].a = static_cast<uint8_t>(DivideBy255(base[x] * mask[x]));
+// Where a texel's alpha sits in its four bytes read as one 32-bit word.
+constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
+constexpr uint32_t kColourBits = ~(uint32_t{0xFF} << kAlphaShift);
+
+// The shown alpha of a row: the sprite's alpha times what the mask leaves. Each texel is
+// written as one word, so the compiler does many at once.
+void ComposeRow(const uint8_t* __restrict mask, const uint8_t* __restrict base,
+                Color32* __restrict texels, int count) {
+    auto* pixels = reinterpret_cast<unsigned char*>(texels);
+    for (int x = 0; x < count; ++x) {
+        const auto alpha = static_cast<uint32_t>(DivideBy255(base[x] * mask[x]));
+        uint32_t word;
+        std::memcpy(&word, pixels + 4 * x, sizeof word);
+        word = (word & kColourBits) | (alpha << kAlphaShift);
+        std::memcpy(pixels + 4 * x, &word, sizeof word);
+    }
 }
 
 }  // namespace
 
+ScratchMask::~ScratchMask() {
+    DetachDisplay();
+}
+
+ScratchMask::ScratchMask(ScratchMask&& other) noexcept {
+    TakeFrom(other);
+}
+
+ScratchMask& ScratchMask::operator=(ScratchMask&& other) noexcept {
+    if (this != &other) {
+        DetachDisplay();
+        TakeFrom(other);
+    }
+    return *this;
+}
+
+void ScratchMask::TakeFrom(ScratchMask& other) {
+    other.DetachDisplay();
+    mode_ = other.mode_;
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    mask_ = std::move(other.mask_);
+    baseAlpha_ = std::move(other.baseAlpha_);
+    display_ = std::move(other.display_);
+    region_ = std::exchange(other.region_, {});
+    requested_ = std::exchange(other.requested_, {});
+    counted_ = std::exchange(other.counted_, 0);
+    finished_ = std::exchange(other.finished_, 0);
+    shownSum_ = std::exchange(other.shownSum_, 0);
+    shownStale_ = std::exchange(other.shownStale_, true);
+    footprints_ = std::move(other.footprints_);
+    pending_ = {};
+    other.mask_.clear();
+    other.baseAlpha_.clear();
+    AttachDisplay();
+}
+
+void ScratchMask::AttachDisplay() {
+    if (display_) display_->SetWriteBack(&ScratchMask::ComposePendingOf, this);
+}
+
+void ScratchMask::DetachDisplay() {
+    if (!display_ || display_->writeBackWriter() != this) return;
+    ComposePending();
+    display_->SetWriteBack(nullptr, nullptr);
+}
+
+void ScratchMask::ComposePending() {
+    if (pending_.empty()) return;
+    const PixelRect rect = pending_;
+    pending_ = {};
+    Color32* pixels = display_->MutablePixels().data();
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const size_t row = static_cast<size_t>(y) * width_ + rect.x;
+        ComposeRow(mask_.data() + row, baseAlpha_.data() + row, pixels + row, rect.width);
+    }
+}
+
 void ScratchMask::Clear() {
+    DetachDisplay();
     width_ = height_ = 0;
     mask_.clear();
     baseAlpha_.clear();
     display_.reset();
+    pending_ = {};
     region_ = requested_ = {};
     counted_ = finished_ = 0;
 }
@@ -88,6 +179,7 @@ bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
         std::fill(mask.begin(), mask.end(), mode == ScratchMode::Erase ? 255 : 0);
     }
 
+    DetachDisplay();
     mode_ = mode;
     width_ = w;
     height_ = h;
@@ -131,6 +223,7 @@ bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
         }
     }
     ComposeAll();
+    AttachDisplay();
     region_ = requested_ = {0, 0, w, h};
     Recount();
     return true;
@@ -164,6 +257,7 @@ void ScratchMask::Recount() {
 }
 
 void ScratchMask::ComposeAll() {
+    pending_ = {};
     ComposeRow(mask_.data(), baseAlpha_.data(), display_->MutablePixels().data(),
                static_cast<int>(mask_.size()));
     display_->MarkAllChanged();
@@ -188,37 +282,57 @@ PixelRect ScratchMask::Stamp(Vec2 center, Vec2 radius) {
     if (x1 < x0 || y1 < y0) return {};
 
     const bool erase = mode_ == ScratchMode::Erase;
-    const int count = x1 - x0 + 1;
     uint8_t* mask = mask_.data();
     const uint8_t* base = baseAlpha_.data();
-    Color32* pixels = display_->MutablePixels().data();
     // Texels outside the counted region are rubbed all the same, but not counted: each row
     // is stamped in up to three runs, and only the middle one's count is kept.
     const int countFrom = std::clamp(region_.x, x0, x1 + 1);
     const int countTo = std::clamp(region_.x + region_.width, countFrom, x1 + 1);
-    auto stampRun = [&](size_t at, const uint16_t* keep, int n) {
-        if (n <= 0) return 0;
-        return erase ? StampRow<true>(mask + at, base + at, keep, n)
-                     : StampRow<false>(mask + at, base + at, keep, n);
+    // Texels [from, to) of the row starting at `row` (texel x0), keep values from `keep`.
+    auto stampRun = [&](size_t row, const uint16_t* keep, int from, int to, bool counted) {
+        if (to <= from) return 0;
+        const size_t at = row + static_cast<size_t>(from - x0);
+        const uint16_t* k = keep + (from - x0);
+        const int n = to - from;
+        if (erase)
+            return counted ? StampRun<true, true>(mask + at, base + at, k, n)
+                           : StampRun<true, false>(mask + at, base + at, k, n);
+        return counted ? StampRun<false, true>(mask + at, base + at, k, n)
+                       : StampRun<false, false>(mask + at, base + at, k, n);
     };
     int64_t finished = finished_;
     for (int y = y0; y <= y1; ++y) {
         const size_t row = static_cast<size_t>(y) * width_ + x0;
+        // Rows are a mask's width apart, further than the hardware looks ahead.
+        if (y + 2 <= y1) {
+            __builtin_prefetch(mask + row + 2 * static_cast<size_t>(width_));
+            __builtin_prefetch(base + row + 2 * static_cast<size_t>(width_));
+        }
         const uint16_t* keep =
             brush.keep + static_cast<size_t>(y - boxY) * brush.stride() + (x0 - boxX);
-        if (y < region_.y || y >= region_.y + region_.height) {
-            stampRun(row, keep, count);
-        } else {
-            stampRun(row, keep, countFrom - x0);
-            finished +=
-                stampRun(row + (countFrom - x0), keep + (countFrom - x0), countTo - countFrom);
-            stampRun(row + (countTo - x0), keep + (countTo - x0), x1 + 1 - countTo);
+        // Only the part of the row the brush touches, widened to whole vectors where the row
+        // allows: texels the brush misses keep their dirt exactly, so visiting them is free of
+        // effect, and a run of whole vectors needs no texel-by-texel tail.
+        const BrushFootprints::Span& span = brush.spans[y - boxY];
+        int from = std::max(x0, boxX + span.begin), to = std::min(x1 + 1, boxX + span.end);
+        if (to > from) {
+            const int missing = (kRunMultiple - (to - from) % kRunMultiple) % kRunMultiple;
+            const int right = std::min(missing, x1 + 1 - to);
+            to += right;
+            from -= std::min(missing - right, from - x0);
         }
-        ComposeRow(mask + row, base + row, pixels + row, count);
+        if (y < region_.y || y >= region_.y + region_.height) {
+            stampRun(row, keep, from, to, false);
+        } else {
+            stampRun(row, keep, from, std::min(to, countFrom), false);
+            finished += stampRun(row, keep, std::max(from, countFrom), std::min(to, countTo), true);
+            stampRun(row, keep, std::max(from, countTo), to, false);
+        }
     }
     finished_ = finished;
     shownStale_ = true;
-    const PixelRect rect{x0, y0, count, y1 - y0 + 1};
+    const PixelRect rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    pending_ = pending_.empty() ? rect : pending_.Union(rect);
     display_->MarkChanged(rect);
     return rect;
 }
@@ -227,6 +341,7 @@ PixelRect ScratchMask::Fade(PixelRect rect, int step) {
     if (empty() || step <= 0) return {};
     rect = rect.Intersect({0, 0, width_, height_});
     if (rect.empty()) return {};
+    ComposePending();  // the shown alpha is read and written texel by texel below
     MeanShownAlpha();  // the running sum is exact from here on
     const bool erase = mode_ == ScratchMode::Erase;
     Color32* pixels = display_->MutablePixels().data();

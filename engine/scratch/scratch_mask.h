@@ -34,6 +34,12 @@ class ScratchMask {
     static constexpr uint8_t kVisibleAlpha = 26;
     static constexpr float kMinRadius = 1.5f;
 
+    ScratchMask() = default;
+    ~ScratchMask();
+    // The picture shown keeps following the mask that has it.
+    ScratchMask(ScratchMask&& other) noexcept;
+    ScratchMask& operator=(ScratchMask&& other) noexcept;
+
     // Takes the picture from the sprite's region, 1/divisor of its size on each side (at
     // least one texel). With `carryOver`, a mask of the same mode built from the previous
     // sprite or quality, the player's work so far is kept (resampled to the new size);
@@ -94,6 +100,9 @@ class ScratchMask {
     int LastUnfinishedInRow(int x, int y) const;
 
     // The picture shown: the sprite's colours with its alpha times what the mask leaves.
+    // Stamps change only the mask; the picture's alpha follows once per read of its texels
+    // (a draw uploading it, or pixels()), over the rectangle stamped since, so a frame of many
+    // overlapping stamps composes each texel once.
     const std::shared_ptr<Texture>& display() const { return display_; }
 
   private:
@@ -106,6 +115,11 @@ class ScratchMask {
     }
     uint8_t StartValue() const { return mode_ == ScratchMode::Erase ? 255 : 0; }
     void ComposeAll();
+    void ComposePending();
+    static void ComposePendingOf(void* mask) { static_cast<ScratchMask*>(mask)->ComposePending(); }
+    void AttachDisplay();
+    void DetachDisplay();  // composes what is pending first: the picture may outlive the mask
+    void TakeFrom(ScratchMask& other);
     void Recount();  // counted_ and finished_ over the region
 
     ScratchMode mode_ = ScratchMode::Erase;
@@ -113,6 +127,7 @@ class ScratchMask {
     std::vector<uint8_t> mask_;
     std::vector<uint8_t> baseAlpha_;  // the sprite's own alpha, downsampled
     std::shared_ptr<Texture> display_;
+    PixelRect pending_;    // stamped, not yet composed into display_
     PixelRect region_;     // the counted texels; the whole mask unless narrowed
     PixelRect requested_;  // the region last asked for, clipped
     int64_t counted_ = 0;

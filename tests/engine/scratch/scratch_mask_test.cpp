@@ -245,6 +245,29 @@ TEST(ScratchMask, TheDisplayShowsTheSpriteThroughTheMask) {
     EXPECT_EQ(edge.r, kMud.r);  // only the alpha changes
 }
 
+// Stamps reach the picture when it is read, however it is read and whoever holds it then: a
+// mask moved elsewhere keeps its picture following it, and one that goes away leaves its last
+// stamps shown.
+TEST(ScratchMask, ThePictureShowsEveryStampWhenItIsReadEvenAfterTheMaskMovesOrGoes) {
+    ScratchMask first;
+    ASSERT_TRUE(first.Build(*SolidSprite(32, 32), 1, ScratchMode::Erase));
+    const std::shared_ptr<Texture> picture = first.display();
+    first.Stamp({8.5f, 8.5f}, {4, 4});
+    EXPECT_EQ(picture->pixels()[8 * 32 + 8].a, 0);
+
+    ScratchMask moved = std::move(first);
+    moved.Stamp({20.5f, 8.5f}, {4, 4});
+    EXPECT_FALSE(picture->opaque());
+    EXPECT_EQ(picture->GetPixel(20, 8).a, 0);
+
+    {
+        ScratchMask last = std::move(moved);
+        last.Stamp({8.5f, 20.5f}, {4, 4});
+    }  // gone before anything read its last stamp
+    EXPECT_EQ(picture->GetPixel(8, 20).a, 0);
+    EXPECT_EQ(picture->GetPixel(20, 20).a, 255);  // never stamped
+}
+
 TEST(ScratchMask, DownsamplesTheSpriteForCoarserQualities) {
     // Left half red, right half transparent: a 2x coarser mask keeps the split.
     auto texture = std::make_shared<Texture>(64, 32);
