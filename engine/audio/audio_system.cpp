@@ -18,8 +18,9 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkFrames = 1024;
 // The silent dummy device sleeps a chunk at a time, and closing it waits out the sleep it is
-// in: nobody hears it, so its chunks are short and the game ends without that wait.
-constexpr int kDummyChunkFrames = 128;
+// in: nobody hears it, so its chunks are shorter and the game ends without a long wait. Not
+// much shorter: it sleeps whole milliseconds, so a short chunk would play fast.
+constexpr int kDummyChunkFrames = 512;
 
 }  // namespace
 

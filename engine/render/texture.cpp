@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/render/png_quick_decode.h"
 
 namespace engine {
 
@@ -62,6 +64,16 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
     // SDL hands every converted surface a pixel format from one shared cache, and decoding
     // threads would then meet there on every picture.
     Decoded out;
+    // The art bake's own kind of file the quick way; anything else, or anything wrong, through
+    // libpng, which also says what is wrong.
+    if (std::ifstream in{file, std::ios::binary | std::ios::ate}) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+        in.seekg(0);
+        if (in.read(reinterpret_cast<char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size())) &&
+            DecodePngQuickly(bytes, out.width, out.height, out.pixels))
+            return out;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.string().c_str())) {
