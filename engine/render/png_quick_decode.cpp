@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -29,18 +30,11 @@ struct FreeDecompressor {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// One inflater and one buffer per decoding thread, kept between pictures.
-struct ThreadState {
-    std::unique_ptr<libdeflate_decompressor, FreeDecompressor> inflater{
+// One inflater per decoding thread, kept between pictures (it holds no picture).
+libdeflate_decompressor* Inflater() {
+    thread_local std::unique_ptr<libdeflate_decompressor, FreeDecompressor> inflater{
         libdeflate_alloc_decompressor()};
-    std::vector<uint8_t> compressed;  // the IDAT chunks end to end, when there are several
-    std::vector<uint8_t> filtered;    // the inflated rows, each behind its filter byte
-    std::vector<uint8_t> row;         // an RGB row before it is widened
-};
-
-ThreadState& State() {
-    thread_local ThreadState state;
-    return state;
+    return inflater.get();
 }
 
 inline uint8_t Paeth(int a, int b, int c) {
@@ -50,13 +44,15 @@ inline uint8_t Paeth(int a, int b, int c) {
 }
 
 // Undoes one row's filter into `out`, given the row above it already undone (`prior`, zeros
-// for the first row). `n` bytes of `kBytes`-byte texels. False for a filter that is not one.
+// for the first row). `n` bytes of `kBytes`-byte texels. `out` may lie over `in` as long as it
+// starts no later: each byte is read before anything is written over it. False for a filter
+// that is not one.
 template <int kBytes>
-bool Unfilter(uint8_t filter, const uint8_t* __restrict in, const uint8_t* __restrict prior,
-              uint8_t* __restrict out, size_t n) {
+bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* __restrict prior, uint8_t* out,
+              size_t n) {
     switch (filter) {
         case 0:
-            std::memcpy(out, in, n);
+            std::memmove(out, in, n);
             return true;
         case 1:
             for (size_t i = 0; i < kBytes; ++i) out[i] = in[i];
@@ -89,14 +85,14 @@ bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
                       std::vector<Color32>& pixels) {
     if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, 8) != 0)
         return false;
-    ThreadState& state = State();
-    if (!state.inflater) return false;
+    libdeflate_decompressor* inflater = Inflater();
+    if (!inflater) return false;
 
     uint32_t w = 0, h = 0;
     int bytes = 0;  // per texel in the file: 4 (RGBA) or 3 (RGB)
     const uint8_t* onlyIdat = nullptr;
     size_t onlyIdatSize = 0, idats = 0;
-    state.compressed.clear();
+    std::vector<uint8_t> joined;  // the IDAT chunks end to end, when there are several
     bool ended = false;
     for (size_t at = 8; !ended;) {
         if (file.size() - at < 12) return false;
@@ -122,8 +118,8 @@ bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
                 onlyIdat = data;
                 onlyIdatSize = length;
             } else {
-                if (idats == 2) state.compressed.assign(onlyIdat, onlyIdat + onlyIdatSize);
-                state.compressed.insert(state.compressed.end(), data, data + length);
+                if (idats == 2) joined.assign(onlyIdat, onlyIdat + onlyIdatSize);
+                joined.insert(joined.end(), data, data + length);
             }
         } else if (type == "IEND") {
             ended = true;
@@ -133,35 +129,39 @@ bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
         at += 12 + static_cast<size_t>(length);
     }
     if (idats == 0) return false;
-    const uint8_t* compressed = idats == 1 ? onlyIdat : state.compressed.data();
-    const size_t compressedSize = idats == 1 ? onlyIdatSize : state.compressed.size();
+    const uint8_t* compressed = idats == 1 ? onlyIdat : joined.data();
+    const size_t compressedSize = idats == 1 ? onlyIdatSize : joined.size();
 
+    // The rows are inflated into the picture's own buffer, with room for their filter bytes,
+    // and undone in place from the top, each row landing no later in the buffer than where
+    // its filtered bytes were: a picture costs no more memory than its texels. RGBA rows are
+    // inflated at the start (the texels of row r end before row r + 1's filtered bytes begin);
+    // the narrower RGB rows at the end, so their widened texels never overtake them.
     const size_t rowBytes = static_cast<size_t>(w) * bytes;
     const size_t inflatedSize = (rowBytes + 1) * h;
-    state.filtered.resize(inflatedSize);
+    const size_t texels = static_cast<size_t>(w) * h;
+    std::vector<Color32> out(std::max(texels, (inflatedSize + 3) / 4));
+    auto* buffer = reinterpret_cast<uint8_t*>(out.data());
+    const size_t inflatedAt = bytes == 4 ? 0 : texels * 4 - inflatedSize;
     size_t inflated = 0;
-    if (libdeflate_zlib_decompress(state.inflater.get(), compressed, compressedSize,
-                                   state.filtered.data(), inflatedSize,
-                                   &inflated) != LIBDEFLATE_SUCCESS ||
+    if (libdeflate_zlib_decompress(inflater, compressed, compressedSize, buffer + inflatedAt,
+                                   inflatedSize, &inflated) != LIBDEFLATE_SUCCESS ||
         inflated != inflatedSize)
         return false;
 
-    std::vector<Color32> out(static_cast<size_t>(w) * h);
-    auto* texels = reinterpret_cast<uint8_t*>(out.data());
     const size_t outRow = static_cast<size_t>(w) * 4;
-    if (bytes == 3) state.row.assign(2 * rowBytes, 0);  // this row and the one above
     const std::vector<uint8_t> zeros(rowBytes, 0);
+    std::vector<uint8_t> rgbRows(bytes == 3 ? 2 * rowBytes : 0);  // this RGB row and the last
     for (uint32_t r = 0; r < h; ++r) {
-        const uint8_t* in = &state.filtered[r * (rowBytes + 1)];
-        // Rows go bottom to top: the file's first row is the picture's last.
-        uint8_t* dest = texels + (h - 1 - r) * outRow;
+        const uint8_t* in = buffer + inflatedAt + r * (rowBytes + 1);
+        uint8_t* dest = buffer + r * outRow;
         if (bytes == 4) {
-            const uint8_t* prior = r == 0 ? zeros.data() : dest + outRow;
+            const uint8_t* prior = r == 0 ? zeros.data() : dest - outRow;
             if (!Unfilter<4>(in[0], in + 1, prior, dest, rowBytes)) return false;
         } else {
-            uint8_t* current = state.row.data() + (r % 2) * rowBytes;
+            uint8_t* current = rgbRows.data() + (r % 2) * rowBytes;
             const uint8_t* prior =
-                r == 0 ? zeros.data() : state.row.data() + ((r + 1) % 2) * rowBytes;
+                r == 0 ? zeros.data() : rgbRows.data() + ((r + 1) % 2) * rowBytes;
             if (!Unfilter<3>(in[0], in + 1, prior, current, rowBytes)) return false;
             for (uint32_t x = 0; x < w; ++x) {
                 dest[4 * x] = current[3 * x];
@@ -171,6 +171,16 @@ bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
             }
         }
     }
+    // The file's first row is the picture's last: rows run bottom to top.
+    std::vector<uint8_t> swap(outRow);
+    for (uint32_t top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = buffer + top * outRow;
+        uint8_t* b = buffer + bottom * outRow;
+        std::memcpy(swap.data(), a, outRow);
+        std::memcpy(a, b, outRow);
+        std::memcpy(b, swap.data(), outRow);
+    }
+    out.resize(texels);
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     pixels = std::move(out);
