@@ -226,7 +226,8 @@ bool ScratchSurface::StampAt(Vec3 world) {
 
 bool ScratchSurface::StampLine(Vec3 from, Vec3 to) {
     if (mask_.empty() || !TakesInput()) return false;
-    const bool covered = StampPath(WorldToTexel(from), WorldToTexel(to), true);
+    const Vec2 start = WorldToTexel(from);
+    const bool covered = StampPath(start, from == to ? start : WorldToTexel(to), true);
     ReportIfChanged();
     return covered;
 }
