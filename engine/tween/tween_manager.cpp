@@ -685,7 +685,7 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
         if (local < static_cast<double>(c.duration) - kTimeEpsilon) {
             // In the middle of a loop.
             c.local = local;
-            if (c.components) ApplyBetween(c, target, static_cast<float>(local / c.duration));
+            if (c.components) ApplyBetween(c, target, static_cast<float>(local) / c.duration);
             if (c.flags & kHasOnUpdate) Invoke(c.slot, CallbackKind::Update, 0);
             continue;
         }
@@ -712,7 +712,7 @@ bool TweenManager::WrapLoop(uint32_t index, double local, Object* target) {
     SetLoop(index, c.loopIndex + 1);
     c.completedLoops = c.loopIndex;
     c.local = std::max(0.0, next);
-    if (c.components) ApplyBetween(c, target, static_cast<float>(c.local / c.duration));
+    if (c.components) ApplyBetween(c, target, static_cast<float>(c.local) / c.duration);
     return true;
 }
 
