@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <string_view>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -17,10 +16,6 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkFrames = 1024;
-// The silent dummy device sleeps a chunk at a time, and closing it waits out the sleep it is
-// in: nobody hears it, so its chunks are shorter and the game ends without a long wait. Not
-// much shorter: it sleeps whole milliseconds, so a short chunk would play fast.
-constexpr int kDummyChunkFrames = 512;
 
 }  // namespace
 
@@ -72,9 +67,7 @@ bool AudioSystem::OpenWith(const char* driverName, std::string& error, bool appl
         error = SDL_GetError();
         return false;
     }
-    const bool dummy = driverName && std::string_view(driverName) == "dummy";
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels,
-                      dummy ? kDummyChunkFrames : kChunkFrames) != 0) {
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
