@@ -1,10 +1,13 @@
 #include "game/chores/Creatures.h"
 
+#include <cmath>
+
 #include "engine/animation/animator.h"
 #include "engine/assets/field_codec.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
@@ -140,3 +143,35 @@ void InsectInfo::Bind(engine::ClassBuilder<InsectInfo>& c) {
 
 ENGINE_REGISTER(Quillmoth::Tidyvale::ModernHouseLawn::BugsMover)
 ENGINE_REGISTER(InsectInfo)
+ENGINE_REGISTER(CockroachMover)
+
+void CockroachMover::Start() {
+    engine::Tweens::DelayedCall(this, 0.5f, [this] { RunOff(); });
+}
+
+void CockroachMover::RunOff() {
+    const engine::GameObject* target = targetPoint.Get();
+    if (!target) {
+        engine::Log::Warning("CockroachMover on '" + gameObject().name() +
+                             "' has no targetPoint; it stays where it is");
+        return;
+    }
+    engine::Transform& t = transform();
+    const Vec3 to = target->transform().position();
+    const Vec3 d = to - t.position();
+    // Too short a way (or one only into the screen) to face along: run without turning.
+    if (std::sqrt(d.x * d.x + d.y * d.y) > 0.00001f) {
+        constexpr float kDegrees = 57.29578f;
+        t.SetEulerAngles({0, 0, std::atan2(d.y, d.x) * kDegrees});
+    }
+    const engine::Ref<CockroachMover> self(this);
+    engine::Tweens::Move(t, to, moveDuration).SetEase(moveEase).OnComplete([self] {
+        if (CockroachMover* roach = self.Get()) roach->gameObject().SetActive(false);
+    });
+}
+
+void CockroachMover::Bind(engine::ClassBuilder<CockroachMover>& c) {
+    c.Field("targetPoint", &CockroachMover::targetPoint)
+        .Field("moveDuration", &CockroachMover::moveDuration)
+        .Field("moveEase", &CockroachMover::moveEase);
+}

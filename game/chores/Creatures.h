@@ -62,3 +62,18 @@ class InsectInfo : public engine::Component {
   private:
     bool hit_ = false;
 };
+
+// A cockroach that scuttles off by itself: half a second after it starts it turns to face its
+// target (the sprite faces right) and runs there, then is gone. Scenery, not a chore: nothing
+// waits for it.
+class CockroachMover : public engine::Component {
+    ENGINE_COMPONENT(CockroachMover, "CockroachMover")
+    engine::Ref<engine::GameObject> targetPoint;
+    float moveDuration = 2;
+    engine::Ease moveEase = engine::Ease::InOutSine;
+
+    void Start() override;
+
+  private:
+    void RunOff();
+};

@@ -373,3 +373,21 @@ TEST(CobWebRemoval, EndsWhenEveryWebIsGoneAndAtOnceWithoutAny) {
 }
 
 }  // namespace
+
+TEST(CockroachMover, WaitsHalfASecondThenFacesItsTargetRunsThereAndIsGone) {
+    ChoreStage s;
+    engine::GameObject* target = s.world.CreateObject("Target");
+    target->transform().SetPosition({0, 4, 0});
+    engine::GameObject* roach = s.world.CreateObject("Cockroach");
+    auto* mover = roach->AddComponent<CockroachMover>();
+    mover->targetPoint = target;
+    mover->moveDuration = 1;
+    s.Run(0.4);
+    EXPECT_NEAR(roach->transform().position().y, 0, 1e-4f) << "it ran before its half second";
+    s.Run(0.2);
+    EXPECT_NEAR(roach->transform().eulerAngles().z, 90, 1e-2f) << "it does not face straight up";
+    EXPECT_TRUE(roach->activeSelf());
+    s.Run(1);
+    EXPECT_NEAR(roach->transform().position().y, 4, 1e-3f);
+    EXPECT_FALSE(roach->activeSelf()) << "it stays once it has arrived";
+}
