@@ -20,6 +20,9 @@ stages_in_level() {
 
 progress() {  # level*1000 + stage, 0 before anything is stored
   [ -e "$data/prefs.db" ] || { echo 0; return; }
+  # A run killed between making the file and making its table leaves an empty store.
+  [ "$(sqlite3 "$data/prefs.db" "select count(*) from sqlite_master where name = 'prefs';")" = 1 ] \
+    || { echo 0; return; }
   sqlite3 "$data/prefs.db" "select coalesce(max(case when key='LEVEL_INDEX' then value end), 0) * 1000
                                + coalesce(max(case when key='LEVEL_STAGE' then value end), 0) from prefs;"
 }
