@@ -19,44 +19,5 @@ stages=(
   '2 3 L2_S04_Wall       0:0  L3_Cobwebs_Start L3_Cobwebs_Comp L3_ShelfBolts_Start L3_ShelfBolts_Comp L3_Bricks_Start L3_Bricks_Comp L3_CleanListSoon_Start L3_CleanListSoon_Comp'
 )
 
-seed() {  # seed DIR LEVEL STAGE: a player who stopped at that stage
-  mkdir -p "$1"
-  sqlite3 "$1/prefs.db" "
-    CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,
-      type INTEGER NOT NULL CHECK (type IN (1, 2, 3)), value) WITHOUT ROWID;
-    INSERT OR REPLACE INTO prefs VALUES ('LEVEL_INDEX', 1, $2), ('LEVEL_STAGE', 1, $3);"
-}
-
-failed=0
-for device in phone tablet; do
-  for row in "${stages[@]}"; do
-    read -r level stage name next events <<< "$row"
-    what="$name on the $device"
-    dir="$work/$device-$name"
-    seed "$dir" "$level" "$stage"
-    out="$dir.txt"
-    if ! "$game" --headless --autoplay --device "$device" --stop-after-stages 1 --log \
-      --data-dir "$dir" > "$out" 2>&1; then
-      echo "$what: the bot run failed"; tail -40 "$out"; failed=1; continue
-    fi
-    if grep -q "Failed to load" "$out"; then
-      echo "$what: the stage did not load"; grep "Failed to load" "$out"; failed=1; continue
-    fi
-    grep -qF "Autoplay: finished stage $name (1)" "$out" || {
-      echo "$what: the bot did not finish the stage"; tail -40 "$out"; failed=1; continue; }
-    # Each task's events as the game journals them (first time each, in journal order).
-    logged="$(sqlite3 "$dir/analytics.db" "select name from events where service = 'firebase' order by id;" |
-      grep -x -F -f <(printf '%s\n' $events) | awk '!seen[$0]++')"
-    if [ "$logged" != "$(printf '%s\n' $events)" ]; then
-      echo "$what: analytics.db should hold, in order:"; printf '  %s\n' $events
-      echo "it holds:"; printf '  %s\n' $logged; failed=1; continue
-    fi
-    stored="$(sqlite3 "$dir/prefs.db" "select value from prefs where key = 'LEVEL_INDEX';"):$(
-      sqlite3 "$dir/prefs.db" "select value from prefs where key = 'LEVEL_STAGE';")"
-    if [ "$stored" != "$next" ]; then
-      echo "$what: the stored level:stage is '$stored' after the stage, expected $next"; failed=1
-    fi
-  done
-done
-[ "$failed" = 0 ] && echo "ok"
-exit "$failed"
+source "$(dirname "$0")/lib/play_stages.sh"
+play_stages

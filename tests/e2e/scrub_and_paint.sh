@@ -9,56 +9,14 @@ game="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# level  stage  name             the tasks' event names (Name_Start ... Name_Comp), in order
+# level  stage  name  next level:stage  each task's start and completion events, in order
 stages=(
-  '0 2 L0_S03_LawnVehicle L1_CarMud L1_CarBuff L1_CarParts L1_CarPaint'
-  '1 0 L1_S01_BathTub   L2_TubLitter L2_TubMud L2_TubScrub L2_TubBuff'
-  '0 3 L0_S04_TableChair L1_SeatSoap L1_SeatScrub L1_SeatBuff L1_TableItems'
-  '2 1 L2_S02_Sofa      L3_SofaLint L3_SofaSew L3_SofaScrub'
-  '0 11 L0_S12_SideWall L1_WallMud L1_WallGrind L1_WallPaint'
+  '0 2 L0_S03_LawnVehicle 0:3 L1_CarMud_Start L1_CarMud_Comp L1_CarBuff_Start L1_CarBuff_Comp L1_CarParts_Start L1_CarParts_Comp L1_CarPaint_Start L1_CarPaint_Comp'
+  '1 0 L1_S01_BathTub 1:1 L2_TubLitter_Start L2_TubLitter_Comp L2_TubMud_Start L2_TubMud_Comp L2_TubScrub_Start L2_TubScrub_Comp L2_TubBuff_Start L2_TubBuff_Comp'
+  '0 3 L0_S04_TableChair 0:4 L1_SeatSoap_Start L1_SeatSoap_Comp L1_SeatScrub_Start L1_SeatScrub_Comp L1_SeatBuff_Start L1_SeatBuff_Comp L1_TableItems_Start L1_TableItems_Comp'
+  '2 1 L2_S02_Sofa 2:2 L3_SofaLint_Start L3_SofaLint_Comp L3_SofaSew_Start L3_SofaSew_Comp L3_SofaScrub_Start L3_SofaScrub_Comp'
+  '0 11 L0_S12_SideWall 1:0 L1_WallMud_Start L1_WallMud_Comp L1_WallGrind_Start L1_WallGrind_Comp L1_WallPaint_Start L1_WallPaint_Comp'
 )
 
-seed() {  # seed DIR LEVEL STAGE: a player who stopped at that stage
-  mkdir -p "$1"
-  sqlite3 "$1/prefs.db" "
-    CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL,
-      type INTEGER NOT NULL CHECK (type IN (1, 2, 3)), value) WITHOUT ROWID;
-    INSERT OR REPLACE INTO prefs VALUES ('LEVEL_INDEX', 1, $2), ('LEVEL_STAGE', 1, $3);"
-}
-
-failed=0
-for device in phone tablet; do
-  for row in "${stages[@]}"; do
-    read -r level stage name tasks <<< "$row"
-    dir="$work/$device/$name"
-    seed "$dir" "$level" "$stage"
-    out="$dir/out.txt"
-    if ! "$game" --headless --autoplay --device "$device" --stop-after-stages 1 --log \
-      --data-dir "$dir" > "$out" 2>&1; then
-      echo "$name on the $device: the bot run failed"; tail -40 "$out"; failed=1; continue
-    fi
-    if grep -q "Failed to load" "$out" || ! grep -qx "Autoplay: finished stage $name (1)" "$out"; then
-      echo "$name on the $device: the stage did not load or finish"; tail -40 "$out"; failed=1; continue
-    fi
-    # Each task's start and completion, in the order played (a repeat of one is let pass).
-    expected=()
-    for t in $tasks; do expected+=("${t}_Start" "${t}_Comp"); done
-    logged="$(sqlite3 "$dir/analytics.db" "select name from events where service = 'firebase' order by id;" \
-      | grep -F -x -f <(printf '%s\n' "${expected[@]}") | awk '!seen[$0]++')"
-    if [ "$logged" != "$(printf '%s\n' "${expected[@]}")" ]; then
-      echo "$name on the $device: expected these events, in order:"; printf '  %s\n' "${expected[@]}"
-      echo "analytics.db has:"; printf '%s\n' "$logged" | sed 's/^/  /'; failed=1; continue
-    fi
-    # The next stage of the level, or after its last (the side wall) the next level's first.
-    want="$level $((stage + 1))"
-    [ "$name" = L0_S12_SideWall ] && want="1 0"
-    next="$(sqlite3 "$dir/prefs.db" "select group_concat(value, ' ') from (select value from prefs
-      where key in ('LEVEL_INDEX', 'LEVEL_STAGE') order by key);")"
-    if [ "$next" != "$want" ]; then
-      echo "$name on the $device: LEVEL_INDEX and LEVEL_STAGE are '$next' after the stage, expected '$want'"
-      failed=1
-    fi
-  done
-done
-[ "$failed" = 0 ] && echo "ok"
-exit "$failed"
+source "$(dirname "$0")/lib/play_stages.sh"
+play_stages

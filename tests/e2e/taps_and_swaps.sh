@@ -17,45 +17,12 @@ stages=(
   '2 2 L2_S03_Floor 2:3 L3_FloorTrash_Start L3_FloorTrash_Comp L3_FloorGum_Start L3_FloorGum_Comp L3_FloorPipe_Start L3_FloorPipeRemove_click L3_FloorPipe_Comp L3_FloorItems_Start L3_FloorItems_Comp L3_FloorRew_Show'
 )
 
-source "$(dirname "$0")/lib/seed_stage.sh"
-stored() { sqlite3 "$1/prefs.db" "select value from prefs where key = '$2';"; }
-
-failed=0
-for device in phone tablet; do
-  for row in "${stages[@]}"; do
-    read -r level stage name next events <<< "$row"
-    dir="$work/$device-$name"
-    seed "$dir" "$level" "$stage"
-    out="$dir.txt"
-    if ! "$game" --headless --autoplay --device "$device" --stop-after-stages 1 --log \
-      --data-dir "$dir" > "$out" 2>&1; then
-      echo "$name on the $device: the bot run failed"; tail -40 "$out"; failed=1; continue
-    fi
-    if ! grep -q "Autoplay: finished stage $name (1)" "$out"; then
-      echo "$name on the $device: the stage did not finish"; tail -40 "$out"; failed=1; continue
-    fi
-    if grep -q "Failed to load\|misuse:" "$out"; then
-      echo "$name on the $device:"; grep "Failed to load\|misuse:" "$out"; failed=1; continue
-    fi
-    # The journal holds each event once, in the order the chores raised them.
-    journal="$(sqlite3 "$dir/analytics.db" \
-      "select name from events where service = 'firebase' order by id;")"
-    expected="$(printf '%s\n' $events)"
-    got="$(grep -F -x -f <(echo "$expected") <<< "$journal" || true)"
-    if [ "$got" != "$expected" ]; then
-      echo "$name on the $device: expected in analytics.db, in order:"; echo "$expected"
-      echo "found:"; echo "$got"; failed=1; continue
-    fi
-    at="$(stored "$dir" LEVEL_INDEX):$(stored "$dir" LEVEL_STAGE)"
-    if [ "$at" != "$next" ]; then
-      echo "$name on the $device: stored level:stage is $at after the stage, expected $next"
-      failed=1
-    fi
-    # The door's colour is the look the house shows from now on.
-    if [ "$name" = L0_S11_FrontDoor ] && [ -z "$(stored "$dir" SAVED_SPRITES_FrontDoor_0)" ]; then
-      echo "$name on the $device: the door's colour was not stored"; failed=1
-    fi
-  done
-done
-[ "$failed" = 0 ] && echo "ok"
-exit "$failed"
+source "$(dirname "$0")/lib/play_stages.sh"
+events_once=1            # the journal holds each event once
+refused_in_log='misuse:'
+# The door's colour is the look the house shows from now on.
+after_stage() {
+  [ "$1" != L0_S11_FrontDoor ] || [ -n "$(stored_pref "$3" SAVED_SPRITES_FrontDoor_0)" ] \
+    || { echo "$1 on the $2: the door's colour was not stored"; return 1; }
+}
+play_stages
