@@ -36,16 +36,30 @@ class BrushFootprints {
     struct Span {
         int begin = 0, end = 0;
     };
+    // A row's span made a whole number of kVectorTexels-wide vectors: `vectors` of them from
+    // texel `begin` of the box. The texels it adds past the span keep all their dirt.
+    // `leastKeep` is the row's lowest keep value: how hard the brush rubs there.
+    struct VectorSpan {
+        int begin = 0, vectors = 0;
+        int leastKeep = ScratchBrush::kKeepOne;
+    };
+    static constexpr int kVectorTexels = 16;
     // Keep values (ScratchBrush::KeepAt) for the texels of a box of (2 * halfX + 1) by
     // (2 * halfY + 1), row by row from the bottom, centred on texel (originX, originY).
     struct View {
+        // The box's texel (0, 0); each row also has kVectorTexels texels of kKeepOne before
+        // and after it, so a run may be widened either way by less than a vector.
         const uint16_t* keep = nullptr;
+        int keepStride = 0;
         // Per row, the texels [begin, end) of the box that the brush touches (keep below
         // kKeepOne): outside them a stamp changes nothing, so it does not visit them.
         const Span* spans = nullptr;
+        // The same widened to the right to whole vectors; all of them lie within
+        // [vectorBegin, vectorEnd) of the box.
+        const VectorSpan* vectorSpans = nullptr;
+        int vectorBegin = 0, vectorEnd = 0;
         int halfX = 0, halfY = 0;
         int originX = 0, originY = 0;
-        int stride() const { return 2 * halfX + 1; }
     };
     // Centre and radii in texels.
     View For(Vec2 center, Vec2 radius);
@@ -58,6 +72,8 @@ class BrushFootprints {
     struct Footprint {
         std::vector<uint16_t> keep;
         std::vector<Span> spans;
+        std::vector<VectorSpan> vectorSpans;
+        int vectorBegin = 0, vectorEnd = 0;
     };
     std::vector<Footprint> byOffset_;  // kSubSteps squared, made when first used
 };

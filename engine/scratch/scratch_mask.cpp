@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/scratch/scratch_brush.h"
+#include "engine/scratch/stamp_rows.h"
 
 namespace engine {
 
@@ -21,46 +22,6 @@ void SourceSpan(int i, int n, int length, int& begin, int& end) {
 // round(v / 255) for v in 0..65535, without a division.
 inline int DivideBy255(int v) {
     return (v + 128 + ((v + 128) >> 8)) >> 8;
-}
-
-// Stamp runs are made whole multiples of this many texels where they can be: the widest vector
-// of bytes the compiler works in.
-constexpr int kRunMultiple = 16;
-
-// One run of a stamp's row: `count` texels with the brush's keep values beside them. Returns
-// how many counted texels it finished (when kCount). Plain 16-bit arithmetic without
-// branches, so the compiler does many texels at once; one copy per mode keeps the mode out of
-// the loop.
-template <bool kErase, bool kCount>
-int StampRun(uint8_t* __restrict mask, const uint8_t* __restrict base,
-             const uint16_t* __restrict keep, int count) {
-    constexpr uint8_t kDone = kErase ? ScratchMask::kCleanAlpha : 255 - ScratchMask::kCleanAlpha;
-    int finished = 0;
-    // A block's count fits a byte (a block is shorter than 256 texels), which lets the
-    // compiler count a whole vector of texels per instruction.
-    constexpr int kBlock = 224;
-    for (int from = 0; from < count; from += kBlock) {
-        const int to = std::min(count, from + kBlock);
-        uint8_t block = 0;
-        for (int x = from; x < to; ++x) {
-            const uint8_t m = mask[x];
-            // Erase scales the dirt left down; Restore scales what is missing down. Either way
-            // a texel only moves towards done. At most 255 * 256 + 128: fits 16 bits.
-            const uint8_t left = kErase ? m : static_cast<uint8_t>(255 - m);
-            const uint8_t scaled =
-                static_cast<uint8_t>(static_cast<uint16_t>(left * keep[x] + 128) >> 8);
-            const uint8_t next = kErase ? scaled : static_cast<uint8_t>(255 - scaled);
-            if constexpr (kCount) {
-                const bool wasDone = kErase ? m <= kDone : m >= kDone;
-                const bool isDone = kErase ? next <= kDone : next >= kDone;
-                block = static_cast<uint8_t>(
-                    block + ((base[x] >= ScratchMask::kVisibleAlpha) & isDone & !wasDone));
-            }
-            mask[x] = next;
-        }
-        finished += block;
-    }
-    return finished;
 }
 
 // Where a texel's alpha sits in its four bytes read as one 32-bit word.
@@ -277,59 +238,84 @@ PixelRect ScratchMask::Stamp(Vec2 center, Vec2 radius) {
     radius = {std::max(radius.x, kMinRadius), std::max(radius.y, kMinRadius)};
     const BrushFootprints::View brush = footprints_.For(center, radius);
     const int boxX = brush.originX - brush.halfX, boxY = brush.originY - brush.halfY;
+    const int boxWidth = 2 * brush.halfX + 1;
     const int x0 = std::max(0, boxX), x1 = std::min(width_ - 1, brush.originX + brush.halfX);
     const int y0 = std::max(0, boxY), y1 = std::min(height_ - 1, brush.originY + brush.halfY);
     if (x1 < x0 || y1 < y0) return {};
 
-    const bool erase = mode_ == ScratchMode::Erase;
-    uint8_t* mask = mask_.data();
-    const uint8_t* base = baseAlpha_.data();
-    // Texels outside the counted region are rubbed all the same, but not counted: each row
-    // is stamped in up to three runs, and only the middle one's count is kept.
-    const int countFrom = std::clamp(region_.x, x0, x1 + 1);
-    const int countTo = std::clamp(region_.x + region_.width, countFrom, x1 + 1);
-    // Texels [from, to) of the row starting at `row` (texel x0), keep values from `keep`.
-    auto stampRun = [&](size_t row, const uint16_t* keep, int from, int to, bool counted) {
-        if (to <= from) return 0;
-        const size_t at = row + static_cast<size_t>(from - x0);
-        const uint16_t* k = keep + (from - x0);
-        const int n = to - from;
-        if (erase)
-            return counted ? StampRun<true, true>(mask + at, base + at, k, n)
-                           : StampRun<true, false>(mask + at, base + at, k, n);
-        return counted ? StampRun<false, true>(mask + at, base + at, k, n)
-                       : StampRun<false, false>(mask + at, base + at, k, n);
-    };
-    int64_t finished = finished_;
-    for (int y = y0; y <= y1; ++y) {
-        const size_t row = static_cast<size_t>(y) * width_ + x0;
-        // Rows are a mask's width apart, further than the hardware looks ahead.
-        if (y + 2 <= y1) {
-            __builtin_prefetch(mask + row + 2 * static_cast<size_t>(width_));
-            __builtin_prefetch(base + row + 2 * static_cast<size_t>(width_));
+    const StampRule rule{mode_, kCleanAlpha, kVisibleAlpha};
+    // The box's rows on the mask, and those of them that count.
+    const int rowFrom = y0 - boxY, rowTo = y1 - boxY + 1;
+    const int countedFrom = std::clamp(region_.y - boxY, rowFrom, rowTo);
+    const int countedTo = std::clamp(region_.y + region_.height - boxY, countedFrom, rowTo);
+    const BrushFootprints::VectorSpan* spans = brush.vectorSpans;
+    // Most stamps lie wholly inside the mask and the counted region, and every row is the
+    // brush's own. Near an edge, each row is clipped to the mask and made whole vectors
+    // again; the few that straddle the counted region's side or are narrower than a vector
+    // are done texel by texel here.
+    if (boxX + brush.vectorBegin < 0 || boxX + brush.vectorEnd > width_ ||
+        (countedTo > countedFrom &&
+         (boxX < region_.x || boxX + boxWidth > region_.x + region_.width))) {
+        rowSpans_.resize(static_cast<size_t>(rowTo));
+        const int countFrom = std::clamp(region_.x, x0, x1 + 1);
+        const int countTo = std::clamp(region_.x + region_.width, countFrom, x1 + 1);
+        for (int r = rowFrom; r < rowTo; ++r) {
+            BrushFootprints::VectorSpan& out = rowSpans_[static_cast<size_t>(r)];
+            out = {};
+            const BrushFootprints::Span span = brush.spans[r];
+            const int from = std::max(x0, boxX + span.begin),
+                      to = std::min(x1 + 1, boxX + span.end);
+            if (to <= from) continue;
+            const bool counted = r >= countedFrom && r < countedTo;
+            const int vectors =
+                (to - from + BrushFootprints::kVectorTexels - 1) / BrushFootprints::kVectorTexels;
+            const int begin = std::min(from, width_ - vectors * BrushFootprints::kVectorTexels);
+            if (begin >= 0 && (!counted || (from >= countFrom && to <= countTo))) {
+                out = {begin - boxX, vectors, brush.vectorSpans[r].leastKeep};
+                continue;
+            }
+            // Up to three runs, of which only the middle one counts.
+            const size_t row = static_cast<size_t>(boxY + r) * width_;
+            const ptrdiff_t keepRow = static_cast<ptrdiff_t>(r) * brush.keepStride - boxX;
+            auto run = [&](int a, int b, bool count) {
+                if (b <= a) return 0;
+                uint8_t* m = mask_.data() + row + a;
+                const uint8_t* base = baseAlpha_.data() + row + a;
+                const uint16_t* keep = brush.keep + (keepRow + a);
+                if (mode_ == ScratchMode::Erase)
+                    return count ? StampTexels<true, true>(m, base, keep, b - a, kCleanAlpha,
+                                                           kVisibleAlpha)
+                                 : StampTexels<true, false>(m, base, keep, b - a, kCleanAlpha,
+                                                            kVisibleAlpha);
+                return count ? StampTexels<false, true>(m, base, keep, b - a, kCleanAlpha,
+                                                        kVisibleAlpha)
+                             : StampTexels<false, false>(m, base, keep, b - a, kCleanAlpha,
+                                                         kVisibleAlpha);
+            };
+            run(from, std::min(to, countFrom), false);
+            finished_ += run(std::max(from, countFrom), std::min(to, countTo), counted);
+            run(std::max(from, countTo), to, false);
         }
-        const uint16_t* keep =
-            brush.keep + static_cast<size_t>(y - boxY) * brush.stride() + (x0 - boxX);
-        // Only the part of the row the brush touches, widened to whole vectors where the row
-        // allows: texels the brush misses keep their dirt exactly, so visiting them is free of
-        // effect, and a run of whole vectors needs no texel-by-texel tail.
-        const BrushFootprints::Span& span = brush.spans[y - boxY];
-        int from = std::max(x0, boxX + span.begin), to = std::min(x1 + 1, boxX + span.end);
-        if (to > from) {
-            const int missing = (kRunMultiple - (to - from) % kRunMultiple) % kRunMultiple;
-            const int right = std::min(missing, x1 + 1 - to);
-            to += right;
-            from -= std::min(missing - right, from - x0);
-        }
-        if (y < region_.y || y >= region_.y + region_.height) {
-            stampRun(row, keep, from, to, false);
-        } else {
-            stampRun(row, keep, from, std::min(to, countFrom), false);
-            finished += stampRun(row, keep, std::max(from, countFrom), std::min(to, countTo), true);
-            stampRun(row, keep, std::max(from, countTo), to, false);
-        }
+        spans = rowSpans_.data();
     }
-    finished_ = finished;
+    // The rows in three bands: below the counted region, in it, above it.
+    auto band = [&](int from, int to, bool count) {
+        if (to <= from) return int64_t{0};
+        StampRows rows;
+        rows.mask = mask_.data();
+        rows.base = baseAlpha_.data();
+        rows.first = static_cast<ptrdiff_t>(boxY + from) * width_ + boxX;
+        rows.stride = width_;
+        rows.keep = brush.keep + static_cast<ptrdiff_t>(from) * brush.keepStride;
+        rows.keepStride = brush.keepStride;
+        rows.spans = spans + from;
+        rows.rows = to - from;
+        return StampRowsVector(rows, rule, count);
+    };
+    band(rowFrom, countedFrom, false);
+    finished_ += band(countedFrom, countedTo, true);
+    band(countedTo, rowTo, false);
+
     shownStale_ = true;
     const PixelRect rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     pending_ = pending_.empty() ? rect : pending_.Union(rect);

@@ -136,6 +136,7 @@ class ScratchMask {
     mutable int64_t shownSum_ = 0;
     mutable bool shownStale_ = true;
     BrushFootprints footprints_;
+    std::vector<BrushFootprints::VectorSpan> rowSpans_;  // a clipped stamp's rows
 };
 
 }  // namespace engine

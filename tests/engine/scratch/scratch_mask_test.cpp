@@ -117,6 +117,68 @@ int64_t FinishedByTexel(const ScratchMask& mask) {
     return finished;
 }
 
+struct ExactCase {
+    const char* name;
+    int width, height;
+    ScratchMode mode;
+    PixelRect region;  // the counted region; empty: the whole mask
+    float radius;
+};
+
+class StampExactly : public ::testing::TestWithParam<ExactCase> {};
+
+// Every texel a stamp changes moves exactly as the brush's keep value for it says (the
+// running count following), whether the stamp lies inside, hangs over an edge, crosses the
+// counted region's sides or covers a mask narrower than the brush.
+TEST_P(StampExactly, EachTexelMovesByItsKeepValueWhereverTheStampLands) {
+    const ExactCase c = GetParam();
+    ScratchMask mask;
+    // Square ones are splats, with texels that do not show.
+    ASSERT_TRUE(mask.Build(
+        *(c.width == c.height ? SplatSprite(c.width) : SolidSprite(c.width, c.height)), 1, c.mode));
+    mask.SetCountedRegion(c.region);
+    BrushFootprints brushes;
+    std::mt19937 random(c.width * 7 + c.height);
+    std::uniform_real_distribution<float> px(-c.radius, c.width + c.radius),
+        py(-c.radius, c.height + c.radius), jitter(0.6f, 1.4f);
+    std::vector<uint8_t> before(static_cast<size_t>(c.width) * c.height);
+    for (int i = 0; i < 120; ++i) {
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                before[static_cast<size_t>(y) * c.width + x] = mask.At(x, y);
+        const Vec2 center{px(random), py(random)};
+        const Vec2 radius{c.radius * jitter(random), c.radius * jitter(random)};
+        mask.Stamp(center, radius);
+        const BrushFootprints::View brush = brushes.For(center, radius);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int bx = x - (brush.originX - brush.halfX);
+                const int by = y - (brush.originY - brush.halfY);
+                const int keep =
+                    bx >= 0 && bx <= 2 * brush.halfX && by >= 0 && by <= 2 * brush.halfY
+                        ? brush.keep[by * brush.keepStride + bx]
+                        : ScratchBrush::kKeepOne;
+                const int m = before[static_cast<size_t>(y) * c.width + x];
+                const int expected = c.mode == ScratchMode::Erase
+                                         ? (m * keep + 128) / 256
+                                         : 255 - ((255 - m) * keep + 128) / 256;
+                ASSERT_EQ(mask.At(x, y), expected) << "stamp " << i << " texel " << x << "," << y;
+            }
+        ASSERT_EQ(mask.finishedTexels(), FinishedByTexel(mask)) << "stamp " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StampExactly,
+    ::testing::Values(ExactCase{"Inside", 96, 96, ScratchMode::Erase, {}, 12},
+                      ExactCase{"RestoreInside", 96, 96, ScratchMode::Restore, {}, 12},
+                      ExactCase{"RegionSides", 80, 80, ScratchMode::Erase, {13, 21, 37, 30}, 9},
+                      ExactCase{
+                          "RestoreRegionSides", 80, 80, ScratchMode::Restore, {5, 0, 50, 80}, 9},
+                      ExactCase{"NarrowerThanAVector", 11, 40, ScratchMode::Erase, {}, 6},
+                      ExactCase{"NarrowerThanTheBrush", 20, 20, ScratchMode::Restore, {}, 16}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class RunningCount : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(RunningCount, MatchesAFullRecountAfterRandomStamps) {
