@@ -210,16 +210,35 @@ requires std::is_base_of_v<B, T> ClassBuilder<T>
 
 }  // namespace engine
 
-// Inside a registered component's class body: its asset name, TypeName() for log lines, and
-// the Bind() that lists its fields and methods (defined in the .cpp). Leaves access public.
+// Inside a registered component's class body: its asset name, TypeName() for log lines, the
+// hooks the type declares (so the world calls no empty Update and the physics step sends no
+// trigger to a type without callbacks), and the Bind() that lists its fields and methods
+// (defined in the .cpp). Leaves access public.
 //   class Stage : public engine::Component { ENGINE_COMPONENT(Stage, "Stage") ... };
-#define ENGINE_COMPONENT(Type, AssetName)               \
-  public:                                               \
-    static constexpr const char* kTypeName = AssetName; \
-    const char* TypeName() const override {             \
-        return kTypeName;                               \
-    }                                                   \
+#define ENGINE_COMPONENT(Type, AssetName)                                                          \
+  public:                                                                                          \
+    static constexpr const char* kTypeName = AssetName;                                            \
+    const char* TypeName() const override {                                                        \
+        return kTypeName;                                                                          \
+    }                                                                                              \
+    ::engine::HookSet DeclaredHooks() const override {                                             \
+        /* A subclass without its own ENGINE_COMPONENT may declare any of them. */                 \
+        if (typeid(*this) != typeid(Type)) return ::engine::kEveryHook;                            \
+        return ENGINE_HOOK_BIT(Type, Update, <>, kUpdateHook) |                                    \
+               ENGINE_HOOK_BIT(Type, LateUpdate, <>, kLateUpdateHook) |                            \
+               ENGINE_HOOK_BIT(Type, FixedUpdate, <>, kFixedUpdateHook) |                          \
+               ENGINE_HOOK_BIT(Type, OnTriggerEnter2D, <::engine::Collider2D&>,                    \
+                               kTriggerEnterHook) |                                                \
+               ENGINE_HOOK_BIT(Type, OnTriggerStay2D, <::engine::Collider2D&>, kTriggerStayHook) | \
+               ENGINE_HOOK_BIT(Type, OnTriggerExit2D, <::engine::Collider2D&>, kTriggerExitHook);  \
+    }                                                                                              \
     static void Bind(::engine::ClassBuilder<Type>& c);
+
+// A hook is declared by the type when `&Type::Hook` names a function of a class below
+// Component (its own or a base's override), not Component's empty one.
+#define ENGINE_HOOK_BIT(Type, Hook, Args, Bit) \
+    ::engine::HookSet(                         \
+        std::is_same_v<decltype(&Type::Hook), ::engine::ComponentHook Args> ? 0 : ::engine::Bit)
 
 // The same for a plain data struct used as a field value (one camera framing, say).
 #define ENGINE_STRUCT(Type, AssetName)                  \

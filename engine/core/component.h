@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -10,7 +11,17 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider2D;
+class Component;
 class World;
+
+// Which of the per-frame and trigger hooks a component's type declares (a bit each): the world
+// and the physics step skip a component whose type leaves a hook as Component has it.
+using HookSet = uint8_t;
+inline constexpr HookSet kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4,
+                         kTriggerEnterHook = 8, kTriggerStayHook = 16, kTriggerExitHook = 32,
+                         kEveryHook = 63;
+template <typename... Args>
+using ComponentHook = void (Component::*)(Args...);
 
 // Behaviour attached to a game object. The world calls the virtual hooks in one frame order:
 // input, fixed steps (FixedUpdate, triggers), Start (once, before the first Update), Update,
@@ -55,6 +66,11 @@ class Component : public Object {
     // The registered type name, for log lines and assets ("" for unregistered types).
     virtual const char* TypeName() const { return ""; }
 
+    // The hooks this object's type declares; every hook unless the type says which
+    // (ENGINE_COMPONENT does). Read once, when the component is attached.
+    virtual HookSet DeclaredHooks() const { return kEveryHook; }
+    bool Declares(HookSet hook) const { return (hooks_ & hook) != 0; }
+
   private:
     friend class GameObject;
     friend class World;
@@ -66,7 +82,8 @@ class Component : public Object {
     bool enabledCallbackDone_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyRequested_ = false;
     bool destroyed_ = false;  // OnDestroy ran
-    size_t worldSlot_ = 0;    // where the world lists it, so removal need not search
+    HookSet hooks_ = kEveryHook;
+    size_t worldSlot_ = 0;  // where the world lists it, so removal need not search
     std::vector<RoutineHandle> routines_;
 };
 

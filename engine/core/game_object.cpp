@@ -13,6 +13,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->hooks_ = c->DeclaredHooks();
     components_.push_back(std::move(component));
     world_.Register(c);
     if (!activeInHierarchy_) return;  // Awake waits until the object first becomes active

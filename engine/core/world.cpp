@@ -142,7 +142,8 @@ void World::RunFixedSteps() {
         size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+            if (c && c->Declares(kFixedUpdateHook) && c->started_ && c->isActiveAndEnabled())
+                c->FixedUpdate();
         }
         RunHooks(FramePhase::FixedStep);
         clock_.fixedTime += clock_.fixedDeltaTime;
@@ -166,7 +167,7 @@ void World::RunUpdates() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c && c->Declares(kUpdateHook) && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
 }
 
@@ -174,7 +175,8 @@ void World::RunLateUpdates() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && c->Declares(kLateUpdateHook) && c->started_ && c->isActiveAndEnabled())
+            c->LateUpdate();
     }
 }
 

@@ -16,14 +16,14 @@ float Cross(Vec2 o, Vec2 a, Vec2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-float SignedArea(const std::vector<Vec2>& p) {
+float SignedArea(std::span<const Vec2> p) {
     float area = 0;
     for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
         area += p[j].x * p[i].y - p[i].x * p[j].y;
     return area * 0.5f;
 }
 
-bool IsConvex(const std::vector<Vec2>& p) {
+bool IsConvex(std::span<const Vec2> p) {
     // Counter-clockwise input: every turn is to the left.
     for (size_t i = 0; i < p.size(); ++i)
         if (Cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]) < 0) return false;
@@ -65,8 +65,7 @@ bool UsablePiece(const Vec2* pts, int n) {
     // Box2D welds points closer than a tiny slop and refuses degenerate pieces.
     for (int i = 0; i < n; ++i)
         if (Vec2::Distance(pts[i], pts[(i + 1) % n]) < 0.003f) return false;
-    std::vector<Vec2> v(pts, pts + n);
-    return std::fabs(SignedArea(v)) > 1e-6f;
+    return std::fabs(SignedArea({pts, static_cast<size_t>(n)})) > 1e-6f;
 }
 
 void Grow(Bounds2D& b, Vec2 p, bool& first) {
@@ -81,13 +80,9 @@ void Grow(Bounds2D& b, Vec2 p, bool& first) {
 
 }  // namespace
 
-void Collider2D::AddLocalPolygon(ColliderShape& shape, const std::vector<Vec2>& local) const {
+void Collider2D::AddLocalPolygon(ColliderShape& shape, std::span<const Vec2> local) const {
     if (local.size() < 3) return;
     const Mat4& m = transform().localToWorldMatrix();
-    std::vector<Vec2> world;
-    world.reserve(local.size());
-    for (Vec2 p : local) world.push_back(m.MultiplyPoint(Vec3(p + offset, 0)).xy());
-    if (SignedArea(world) < 0) std::reverse(world.begin(), world.end());
     auto add = [&shape](const Vec2* pts, int n) {
         if (!UsablePiece(pts, n)) return;
         b2Vec2 v[b2_maxPolygonVertices];
@@ -97,10 +92,23 @@ void Collider2D::AddLocalPolygon(ColliderShape& shape, const std::vector<Vec2>& 
         poly.m_radius = 0;  // exact edges, no skin
         shape.pieces.emplace_back(poly);
     };
+    // Boxes and the other small outlines go through without a heap copy.
+    std::array<Vec2, b2_maxPolygonVertices> small;
+    std::vector<Vec2> large;
+    std::span<Vec2> world;
+    if (local.size() <= small.size()) {
+        world = {small.data(), local.size()};
+    } else {
+        large.resize(local.size());
+        world = large;
+    }
+    for (size_t i = 0; i < local.size(); ++i)
+        world[i] = m.MultiplyPoint(Vec3(local[i] + offset, 0)).xy();
+    if (SignedArea(world) < 0) std::reverse(world.begin(), world.end());
     if (world.size() <= static_cast<size_t>(b2_maxPolygonVertices) && IsConvex(world)) {
         add(world.data(), static_cast<int>(world.size()));
     } else {
-        for (auto& tri : Triangulate(world)) add(tri.data(), 3);
+        for (auto& tri : Triangulate({world.begin(), world.end()})) add(tri.data(), 3);
     }
 }
 
@@ -116,6 +124,13 @@ void Collider2D::AddLocalCircle(ColliderShape& shape, Vec2 center, float radius)
 
 ColliderShape Collider2D::WorldShape() const {
     ColliderShape shape;
+    WorldShape(shape);
+    return shape;
+}
+
+void Collider2D::WorldShape(ColliderShape& shape) const {
+    shape.pieces.clear();
+    shape.bounds = {};
     BuildShape(shape);
     bool first = true;
     for (const auto& piece : shape.pieces) {
@@ -128,7 +143,6 @@ ColliderShape Collider2D::WorldShape() const {
         Grow(shape.bounds, {box.lowerBound.x, box.lowerBound.y}, first);
         Grow(shape.bounds, {box.upperBound.x, box.upperBound.y}, first);
     }
-    return shape;
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
@@ -149,8 +163,9 @@ void Collider2D::OnDisable() {
 }
 
 void BoxCollider2D::BuildShape(ColliderShape& shape) const {
-    Vec2 h = size * 0.5f;
-    AddLocalPolygon(shape, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
+    const Vec2 h = size * 0.5f;
+    const std::array<Vec2, 4> corners{{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}};
+    AddLocalPolygon(shape, corners);
 }
 
 void CircleCollider2D::BuildShape(ColliderShape& shape) const {

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -38,6 +39,9 @@ class Collider2D : public Component {
 
     // The current world-space shape.
     ColliderShape WorldShape() const;
+    // The same into `out`, whose pieces keep their room: the physics step refills one per
+    // collider every step without allocating.
+    void WorldShape(ColliderShape& out) const;
     bool OverlapPoint(Vec2 worldPoint) const;
     Bounds2D bounds() const { return WorldShape().bounds; }
 
@@ -48,7 +52,7 @@ class Collider2D : public Component {
     // Local-space outline(s) before the transform: polygons or circles.
     virtual void BuildShape(ColliderShape& shape) const = 0;
     // Adds a polygon given in local space (any simple polygon; concave ones are split).
-    void AddLocalPolygon(ColliderShape& shape, const std::vector<Vec2>& local) const;
+    void AddLocalPolygon(ColliderShape& shape, std::span<const Vec2> local) const;
     void AddLocalCircle(ColliderShape& shape, Vec2 center, float radius) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_collision.h>
 #include <algorithm>
+#include <span>
 
 #include "engine/core/game_object.h"
 
@@ -119,72 +120,83 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int
     return best;
 }
 
-void Physics2D::Send(Collider2D& self, Collider2D& other, int kind) {
-    // Every component on the object hears about it; callbacks may destroy or switch things,
-    // so the list is re-read and both sides re-checked before each call.
-    GameObject& go = self.gameObject();
-    Ref<Collider2D> selfRef(&self), otherRef(&other);
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : go.components()) targets.emplace_back(c.get());
-    for (const Ref<Component>& t : targets) {
-        Component* c = t.Get();
+void Physics2D::Send(Collider2D& self, Collider2D& other, HookSet kind) {
+    // Every component on the object that has the callback hears about it; callbacks may
+    // destroy or switch things, so both sides are re-checked before each call. targets_ is
+    // used as a stack: the list of this call sits above any of a callback's own.
+    const size_t from = targets_.size();
+    for (const auto& c : self.gameObject().components())
+        if (c->Declares(kind)) targets_.emplace_back(c.get());
+    const Ref<Collider2D> otherRef(&other);
+    for (size_t i = from; i < targets_.size(); ++i) {
+        Component* c = targets_[i].Get();
         Collider2D* o = otherRef.Get();
         if (!c || !o || !c->isActiveAndEnabled()) continue;
-        if (kind == 0)
+        if (kind == kTriggerEnterHook)
             c->OnTriggerEnter2D(*o);
-        else if (kind == 1)
+        else if (kind == kTriggerStayHook)
             c->OnTriggerStay2D(*o);
         else
             c->OnTriggerExit2D(*o);
     }
+    targets_.resize(from);
 }
 
 void Physics2D::Step() {
-    std::vector<Collider2D*> live = Live(kAllLayers);
-    struct Entry {
-        Collider2D* collider;
-        ColliderShape shape;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(live.size());
-    for (Collider2D* c : live) entries.push_back({c, c->WorldShape()});
+    size_t count = 0;
+    for (const Ref<Collider2D>& r : colliders_) {
+        Collider2D* c = r.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (count == entries_.size()) entries_.emplace_back();
+        Entry& e = entries_[count++];
+        e.collider = c;
+        c->WorldShape(e.shape);
+    }
+    const auto live = std::span(entries_).first(count);
     // Sweep along x: only pairs whose extents overlap on x are tested.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::sort(live.begin(), live.end(), [](const Entry& a, const Entry& b) {
         return a.shape.bounds.min.x < b.shape.bounds.min.x;
     });
 
-    std::map<PairKey, std::pair<Ref<Collider2D>, Ref<Collider2D>>> now;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        for (size_t j = i + 1; j < entries.size(); ++j) {
-            if (entries[j].shape.bounds.min.x > entries[i].shape.bounds.max.x) break;
-            Collider2D* a = entries[i].collider;
-            Collider2D* b = entries[j].collider;
+    previous_.swap(touching_);
+    touching_.clear();
+    for (size_t i = 0; i < live.size(); ++i) {
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            if (live[j].shape.bounds.min.x > live[i].shape.bounds.max.x) break;
+            Collider2D* a = live[i].collider;
+            Collider2D* b = live[j].collider;
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
-            if (!ShapesOverlap(entries[i].shape, entries[j].shape)) continue;
-            if (Key(a->Id()) > Key(b->Id())) std::swap(a, b);
-            now[{Key(a->Id()), Key(b->Id())}] = {Ref<Collider2D>(a), Ref<Collider2D>(b)};
+            if (!ShapesOverlap(live[i].shape, live[j].shape)) continue;
+            uint64_t keyA = Key(a->Id()), keyB = Key(b->Id());
+            if (keyA > keyB) std::swap(a, b), std::swap(keyA, keyB);
+            touching_.push_back({keyA, keyB, Ref<Collider2D>(a), Ref<Collider2D>(b)});
         }
     }
+    std::sort(touching_.begin(), touching_.end());
 
-    auto previous = std::move(touching_);
-    touching_ = now;
-    for (auto& [key, pair] : now) {
-        int kind = previous.contains(key) ? 1 : 0;
-        if (Collider2D* a = pair.first.Get())
-            if (Collider2D* b = pair.second.Get()) Send(*a, *b, kind);
-        if (Collider2D* a = pair.first.Get())
-            if (Collider2D* b = pair.second.Get()) Send(*b, *a, kind);
+    // Both lists are sorted: one walk through the previous step's finds which pairs are new.
+    auto seen = previous_.begin();
+    for (const Contact& now : touching_) {
+        while (seen != previous_.end() && *seen < now) ++seen;
+        const HookSet kind =
+            seen != previous_.end() && seen->SamePair(now) ? kTriggerStayHook : kTriggerEnterHook;
+        if (Collider2D* a = now.a.Get())
+            if (Collider2D* b = now.b.Get()) Send(*a, *b, kind);
+        if (Collider2D* a = now.a.Get())
+            if (Collider2D* b = now.b.Get()) Send(*b, *a, kind);
     }
-    for (auto& [key, pair] : previous) {
-        if (now.contains(key)) continue;
+    auto still = touching_.begin();
+    for (const Contact& before : previous_) {
+        while (still != touching_.end() && *still < before) ++still;
+        if (still != touching_.end() && still->SamePair(before)) continue;
         // A side that was switched off hears nothing and its partner hears it leave; a pair
         // with a destroyed side ends silently, there being no collider left to name.
-        Collider2D* a = pair.first.Get();
-        Collider2D* b = pair.second.Get();
+        Collider2D* a = before.a.Get();
+        Collider2D* b = before.b.Get();
         if (a && b) {
-            if (a->isActiveAndEnabled()) Send(*a, *b, 2);
-            if (b->isActiveAndEnabled()) Send(*b, *a, 2);
+            if (a->isActiveAndEnabled()) Send(*a, *b, kTriggerExitHook);
+            if (b->isActiveAndEnabled()) Send(*b, *a, kTriggerExitHook);
         }
     }
 }

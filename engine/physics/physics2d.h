@@ -1,7 +1,6 @@
 #pragma once
 
-#include <map>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -45,15 +44,33 @@ class Physics2D : public WorldService {
     size_t colliderCount() const { return colliders_.size(); }
 
   private:
-    using PairKey = std::pair<uint64_t, uint64_t>;
     static uint64_t Key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+    // Two colliders touching; `a` has the smaller key. Kept sorted by (a, b) keys, so the
+    // callbacks of a step go out in one order however the colliders were found.
+    struct Contact {
+        uint64_t keyA, keyB;
+        Ref<Collider2D> a, b;
+        bool operator<(const Contact& o) const {
+            return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB;
+        }
+        bool SamePair(const Contact& o) const { return keyA == o.keyA && keyB == o.keyB; }
+    };
+    struct Entry {
+        Collider2D* collider;
+        ColliderShape shape;
+    };
     std::vector<Collider2D*> Live(int layerMask);
-    static void Send(Collider2D& self, Collider2D& other, int kind);
+    // Sends one callback to the components on self's object whose types declare it.
+    void Send(Collider2D& self, Collider2D& other, HookSet kind);
 
     World& world_;
     int hook_;
     std::vector<Ref<Collider2D>> colliders_;
-    std::map<PairKey, std::pair<Ref<Collider2D>, Ref<Collider2D>>> touching_;
+    std::vector<Contact> touching_;
+    // Reused by every step, so that a step with nothing new allocates nothing.
+    std::vector<Entry> entries_;
+    std::vector<Contact> previous_;
+    std::vector<Ref<Component>> targets_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -59,6 +61,50 @@ TEST(Physics2D, TriggerEnterStayAndExitBetweenMovingColliders) {
     box->SetEnabled(false);
     world.Tick(0.02);
     EXPECT_EQ(barLog->events, (std::vector<std::string>{"exit blade"}));
+}
+
+TEST(Physics2D, EachStepSendsEntersAndStaysInPairOrderThenExits) {
+    World world;
+    auto box = [&](const char* name, float x) {
+        GameObject* go = world.CreateObject(name);
+        go->AddComponent<BoxCollider2D>()->isTrigger = true;
+        go->transform().SetPosition({x, 0, 0});
+        return go;
+    };
+    GameObject* a = box("a", 0);
+    auto* log = a->AddComponent<TriggerLog>();
+    GameObject* b = box("b", 0.5f);
+    GameObject* c = box("c", 10);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> heard;
+    } steps[] = {
+        {"b lies on a", [] {}, {"enter b"}},
+        {"c comes too",
+         [&] {
+             c->transform().SetPosition({0.2f, 0, 0});
+         },
+         {"stay b", "enter c"}},
+        {"b leaves",
+         [&] {
+             b->transform().SetPosition({-5, 0, 0});
+         },
+         {"stay c", "exit b"}},
+        {"b comes back, c is destroyed (at the end of the frame)",
+         [&] {
+             b->transform().SetPosition({0, 0, 0});
+             world.Destroy(c);
+         },
+         {"enter b", "stay c"}},
+        {"c is gone without a word", [] {}, {"stay b"}},
+    };
+    for (const auto& step : steps) {
+        log->events.clear();
+        step.change();
+        world.Tick(0.02);
+        EXPECT_EQ(log->events, step.heard) << step.what;
+    }
 }
 
 TEST(Physics2D, PointQueriesFollowRotationScaleAndConcaveOutlines) {
