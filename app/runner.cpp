@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include "app/first_frame_signal.h"
 #include "app/headless_front_end.h"
 #include "app/running_stage.h"
 #include "app/stop_signals.h"
@@ -256,6 +257,7 @@ void Runner::Frame() {
     const SteadyClock::time_point botEnd = SteadyClock::now();
     if (screenshots_) screenshots_->AfterFrame(world_->clock().unscaledTime, frontEnd_->target());
     frontEnd_->Present();
+    SayFirstFrameShown();
     if (frameStats_)
         frameStats_->Record(world_->clock().frameCount, micros(botStart - tickStart),
                             autoplay_ ? micros(botEnd - botStart) : 0,

@@ -40,14 +40,48 @@ def median_of(runs, fn):
     return statistics.median(fn() for _ in range(runs))
 
 
+def run_to_first_frame(cmd, env):
+    """Seconds from spawn to the first frame shown and to exit, of one run of cmd.
+
+    The program names its first frame by writing a byte to the descriptor given in
+    TIDYVALE_FIRST_FRAME_FD once that frame is presented (the game and the bare programs alike).
+    """
+    read_end, write_end = os.pipe()
+    env = dict(env, TIDYVALE_FIRST_FRAME_FD=str(write_end))
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, env=env, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
+    os.close(write_end)
+    said = os.read(read_end, 1)  # empty when the program ended without saying it
+    first = time.perf_counter() - start
+    os.close(read_end)
+    err = proc.stderr.read().decode(errors="replace")
+    status = proc.wait()
+    ended = time.perf_counter() - start
+    proc.stderr.close()
+    if status != 0 or not said:
+        sys.exit(f"bench: {' '.join(cmd)} " +
+                 (f"failed ({status})" if status else "never said its first frame was shown") +
+                 f":\n{err}")
+    return first, ended
+
+
 def start_pair(game, bare, game_args, runs, env, work):
-    """Median start of the game and of the bare program, runs interleaved side by side."""
+    """Median (first frame, exit) seconds of the game and of the bare program, runs
+    interleaved side by side."""
     game_times, bare_times = [], []
     for i in range(runs):
         data = os.path.join(work, f"start-{len(game_args)}-{i}")
-        game_times.append(run_timed([game, *game_args, "--data-dir", data], env=env)[0])
-        bare_times.append(run_timed([bare], env=env)[0])
-    return statistics.median(game_times), statistics.median(bare_times)
+        game_times.append(run_to_first_frame([game, *game_args, "--data-dir", data], env))
+        bare_times.append(run_to_first_frame([bare], env))
+    medians = lambda times: tuple(statistics.median(t[k] for t in times) for k in (0, 1))
+    return medians(game_times), medians(bare_times)
+
+
+def start_figures(game, bare):
+    """The start row's text: first frame (what the goal counts) and exit, game beside bare."""
+    return (f"first frame {game[0] * 1000:.0f} ms vs bare SDL2 {bare[0] * 1000:.0f} ms "
+            f"({game[0] / bare[0]:.2f}x); exit {game[1] * 1000:.0f} vs {bare[1] * 1000:.0f} ms")
 
 
 def start_display(work):
@@ -124,8 +158,8 @@ def main():
     game_s, bare_s = start_pair(game, os.path.join(bench, "bare_first_frame_offscreen"),
                                 ["--headless", "--frames", "1", "--draw-every-frame"],
                                 args.runs, headless_env, work)
-    row("start to first drawn frame, headless", f"{game_s * 1000:.0f} ms vs bare SDL2 "
-        f"{bare_s * 1000:.0f} ms ({game_s / bare_s:.2f}x)", "within 2x", game_s <= 2 * bare_s)
+    row("start to first drawn frame, headless", start_figures(game_s, bare_s), "within 2x",
+        game_s[0] <= 2 * bare_s[0])
 
     env, display = start_display(work)
     if env:
@@ -135,9 +169,8 @@ def main():
         finally:
             display.terminate()
             display.wait()
-        row("start to first frame, window (virtual display)", f"{game_s * 1000:.0f} ms vs bare "
-            f"SDL2 {bare_s * 1000:.0f} ms ({game_s / bare_s:.2f}x)", "within 1.5x",
-            game_s <= 1.5 * bare_s)
+        row("start to first frame, window (virtual display)", start_figures(game_s, bare_s),
+            "within 1.5x", game_s[0] <= 1.5 * bare_s[0])
     else:
         row("start to first frame, window", "no Xvfb: not measured", "within 1.5x", False)
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "first_frame_signal.h"
+
 int main() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "first_frame_window: %s\n", SDL_GetError());
@@ -33,6 +35,7 @@ int main() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    SayFirstFrameShown();
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -25,7 +25,7 @@ AudioSystem& AudioSystem::Get() {
 }
 
 AudioSystem::~AudioSystem() {
-    Shutdown();
+    StopForExit();
 }
 
 void AudioSystem::OpenInBackground() {
@@ -72,7 +72,6 @@ bool AudioSystem::OpenWith(const char* driverName, std::string& error, bool appl
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    subsystemUp_ = true;
     int frequency = 0, outputChannels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &outputChannels);
@@ -160,19 +159,14 @@ void AudioSystem::StopAll() {
     if (open_) Mix_HaltChannel(-1);
 }
 
-void AudioSystem::Shutdown() {
+void AudioSystem::StopForExit() {
     if (opening_.joinable()) opening_.join();
+    // Halting takes the device's lock: once it returns, the mixing thread reads no clip, and
+    // with the volume at zero nothing more is mixed into the device.
     if (open_) {
         Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        open_ = false;
+        Mix_MasterVolume(0);
     }
-    if (subsystemUp_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystemUp_ = false;
-    }
-    channels_.clear();
-    driver_.clear();
 }
 
 }  // namespace engine

@@ -57,9 +57,11 @@ class AudioSystem {
     void Stop(Voice voice);
     void StopAll();
 
-    // Stops every sound, frees the channels and closes the mixer. Clips loaded before are
-    // invalid afterwards; the app calls it once, at exit.
-    void Shutdown();
+    // At exit: stops every sound and lets the sound device go with the process. Closing the
+    // device would wait for its thread to play out what it last mixed (two chunks, plus the
+    // chunk it is in: up to 70 ms on the silent driver) for sound nobody hears. The mixer
+    // stays usable, so clips freed after this are freed safely.
+    void StopForExit();
 
     static constexpr int kInitialChannels = 16;
     static constexpr int kMaxChannels = 64;
@@ -80,7 +82,6 @@ class AudioSystem {
     std::string backgroundError_;
     bool tried_ = false;
     bool open_ = false;
-    bool subsystemUp_ = false;
     bool masterMuted_ = false;
     std::string driver_;
     int bytesPerSecond_ = 0;
