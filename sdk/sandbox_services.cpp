@@ -4,7 +4,7 @@ namespace sdk {
 
 SandboxServices SandboxServices::Create(const ServiceConfig& config, SandboxOptions options) {
     SandboxServices s;
-    s.journal = Journal::OpenInDataFolder();
+    s.journal = Journal::OpenInDataFolderInBackground();
     s.max = MaxSandbox::FromDataFolder(options);
     s.admob = AdMobSandbox::FromDataFolder(config.admob.appId, options);
     s.consent = ConsentSandbox::FromDataFolder(options);

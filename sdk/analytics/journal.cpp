@@ -144,45 +144,15 @@ bool IsDamaged(int code) {
     return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
 }
 
-}  // namespace
-
-Journal::Journal(sqlite3* db, std::filesystem::path file)
-    : db_(db), file_(std::move(file)), where_(file_.empty() ? "memory" : file_.string()) {}
-
-Journal::~Journal() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(readAll_);
-    sqlite3_finalize(readService_);
-    sqlite3_close_v2(db_);
-}
-
-bool Journal::Prepare() {
-    return sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_, kReadAll, -1, &readAll_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_, kReadService, -1, &readService_, nullptr) == SQLITE_OK;
-}
-
-std::shared_ptr<Journal> Journal::OpenInMemory() {
-    std::string error;
-    sqlite3* db = OpenDatabase(":memory:", true, error);
-    std::shared_ptr<Journal> journal(new Journal(db, {}));
-    if (!db || !journal->Prepare())
-        engine::Log::Error("Analytics journal in memory cannot be set up: " + error);
-    return journal;
-}
-
-std::shared_ptr<Journal> Journal::Open(const std::filesystem::path& file) {
+// Opens `file` as a journal, moving a damaged one aside once; null (logged) when it cannot be
+// used, and the events then stay in memory.
+sqlite3* OpenJournalFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string error;
         int code = SQLITE_OK;
-        if (sqlite3* db = OpenDatabase(file.string(), false, error, &code)) {
-            std::shared_ptr<Journal> journal(new Journal(db, file));
-            if (journal->Prepare()) return journal;
-            error = sqlite3_errmsg(db);
-            code = sqlite3_errcode(db);
-        }
+        if (sqlite3* db = OpenDatabase(file.string(), false, error, &code)) return db;
         std::string moveError;
         if (attempt == 0 && IsDamaged(code) && engine::PathExists(file)) {
             if (auto movedTo = engine::MoveFileAside(file, moveError)) {
@@ -196,20 +166,120 @@ std::shared_ptr<Journal> Journal::Open(const std::filesystem::path& file) {
                            "); events are kept in memory for this run");
         break;
     }
-    return OpenInMemory();
+    return nullptr;
+}
+
+}  // namespace
+
+Journal::Journal(std::optional<std::filesystem::path> wanted) : wanted_(std::move(wanted)) {}
+
+Journal::~Journal() {
+    if (opener_.joinable()) opener_.join();
+    OpenNow();  // what waited for a file nobody opened is written now
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(readAll_);
+    sqlite3_finalize(readService_);
+    sqlite3_close_v2(db_);
+}
+
+bool Journal::Prepare() {
+    return sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db_, kReadAll, -1, &readAll_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db_, kReadService, -1, &readService_, nullptr) == SQLITE_OK;
+}
+
+void Journal::OpenNow() {
+    std::call_once(openOnce_, [this] {
+        sqlite3* db = wanted_ ? OpenJournalFile(*wanted_) : nullptr;
+        Install(db, db ? *wanted_ : std::filesystem::path());
+    });
+}
+
+void Journal::Install(sqlite3* db, std::filesystem::path file) {
+    std::string error;
+    if (!db) db = OpenDatabase(":memory:", true, error);
+    std::lock_guard lock(mutex_);
+    db_ = db;
+    file_ = std::move(file);
+    where_ = file_.empty() ? "memory" : file_.string();
+    if (!db_ || !Prepare()) {
+        if (db_) error = sqlite3_errmsg(db_);
+        if (!file_.empty()) {
+            // The file opened but its statements cannot be made: the events stay in memory.
+            engine::Log::Error(file_.string() + ": cannot be used as the analytics journal (" +
+                               error + "); events are kept in memory for this run");
+            sqlite3_finalize(insert_);
+            sqlite3_finalize(readAll_);
+            sqlite3_finalize(readService_);
+            insert_ = readAll_ = readService_ = nullptr;
+            sqlite3_close_v2(db_);
+            db_ = OpenDatabase(":memory:", true, error);
+            file_.clear();
+            where_ = "memory";
+        }
+        if (!db_ || !Prepare())
+            engine::Log::Error("Analytics journal in memory cannot be set up: " + error);
+    }
+    open_ = true;
+    for (const Waiting& event : waiting_)
+        Write(event.service, event.name, event.parameters, event.timeMs);
+    waiting_.clear();
+    waiting_.shrink_to_fit();
+}
+
+std::shared_ptr<Journal> Journal::OpenInMemory() {
+    std::shared_ptr<Journal> journal(new Journal(std::nullopt));
+    journal->OpenNow();
+    return journal;
+}
+
+std::shared_ptr<Journal> Journal::Open(const std::filesystem::path& file) {
+    std::shared_ptr<Journal> journal = OpenLater(file);
+    journal->OpenNow();
+    return journal;
+}
+
+std::shared_ptr<Journal> Journal::OpenLater(const std::filesystem::path& file) {
+    return std::shared_ptr<Journal>(new Journal(file));
+}
+
+std::shared_ptr<Journal> Journal::OpenInBackground(const std::filesystem::path& file) {
+    std::shared_ptr<Journal> journal = OpenLater(file);
+    // The journal joins this thread before it goes, so the thread never outlives it.
+    journal->opener_ = std::thread([raw = journal.get()] { raw->OpenNow(); });
+    return journal;
 }
 
 std::shared_ptr<Journal> Journal::OpenInDataFolder() {
     return Open(DataFile(kJournalFileName));
 }
 
+std::shared_ptr<Journal> Journal::OpenInDataFolderInBackground() {
+    return OpenInBackground(DataFile(kJournalFileName));
+}
+
+const std::filesystem::path& Journal::file() {
+    OpenNow();
+    return file_;
+}
+
 bool Journal::Append(std::string_view service, std::string_view name, std::string_view parameters) {
     std::lock_guard lock(mutex_);
+    if (!open_) {
+        waiting_.push_back(
+            {std::string(service), std::string(name), std::string(parameters), WallClockMs()});
+        return true;
+    }
+    return Write(service, name, parameters, WallClockMs());
+}
+
+bool Journal::Write(std::string_view service, std::string_view name, std::string_view parameters,
+                    int64_t timeMs) {
     if (!insert_) return false;
     Bind(insert_, 1, service);
     Bind(insert_, 2, name);
     Bind(insert_, 3, parameters);
-    sqlite3_bind_int64(insert_, 4, WallClockMs());
+    sqlite3_bind_int64(insert_, 4, timeMs);
     int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
@@ -227,7 +297,8 @@ bool Journal::Append(std::string_view service, std::string_view name, std::strin
     return true;
 }
 
-std::vector<JournalEntry> Journal::Read(std::optional<std::string_view> service) const {
+std::vector<JournalEntry> Journal::Read(std::optional<std::string_view> service) {
+    OpenNow();
     std::lock_guard lock(mutex_);
     std::vector<JournalEntry> entries;
     sqlite3_stmt* statement = service ? readService_ : readAll_;

@@ -47,6 +47,7 @@ TEST(SandboxServicesTest, TheShippedConfigurationStartsEveryServiceInTheDataFold
     services.gameAnalytics->Initialize();
     services.gameAnalytics->NewProgressionEvent(ProgressionStatus::Start, "L1", "Mud1");
     services.adRevenue->TrackAdRevenue({"admob_sdk", 0.01, "USD", "", "", ""});
+    services.journal->OpenNow();  // it opens in the background; the events wait until it has
     std::vector<std::string> services_seen;
     for (const auto& e : Journal::Open(data.File("analytics.db"))->Read())
         services_seen.push_back(e.service);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -61,6 +62,40 @@ TEST(JournalTest, AppendsFromTwoThreadsAreAllKeptEachThreadInItsOrder) {
             EXPECT_GT(mine[i].timeMs, 1'600'000'000'000) << "wall-clock milliseconds";
         }
     }
+}
+
+// The game's journal opens in the background (creating it syncs the disk several times);
+// what is reported before is written once it is open, in order and with its own time.
+TEST(JournalTest, EventsReportedBeforeTheFileIsOpenAreWrittenInOrderOnceItIs) {
+    TempDataFolder data;
+    const auto file = data.File("analytics.db");
+    auto journal = Journal::OpenLater(file);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(journal->Append("firebase", "early" + std::to_string(i), "{}"));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is opened yet";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto reportedBy = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+    journal->OpenNow();
+    EXPECT_TRUE(journal->Append("appmetrica", "after", "{}"));
+    auto all = Journal::Open(file)->Read();
+    ASSERT_EQ(all.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(all[i].name, "early" + std::to_string(i));
+        EXPECT_LT(all[i].timeMs, reportedBy) << "the time it was reported, not written";
+    }
+    EXPECT_EQ(all[3].name, "after");
+
+    // Nobody opening it is no reason to lose them either: the journal writes them as it goes.
+    const auto second = data.File("second.db");
+    Journal::OpenLater(second)->Append("firebase", "only", "{}");
+    ASSERT_EQ(Journal::Open(second)->Read().size(), 1u);
+    auto background = Journal::OpenInBackground(data.File("third.db"));
+    for (int i = 0; i < 50; ++i) background->Append("firebase", "e" + std::to_string(i), "{}");
+    auto third = background->Read();
+    ASSERT_EQ(third.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(third[i].name, "e" + std::to_string(i));
 }
 
 TEST(JournalTest, AnEventIsKeptEvenWhenTheProcessDiesRightAfterIt) {
