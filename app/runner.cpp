@@ -82,9 +82,17 @@ bool Runner::PrepareDataDir() {
         return false;
     }
     engine::Application::SetPersistentDataPath(dir);
-    prefs_ = engine::PrefsStore::Open(dir / "prefs.db");
-    engine::Prefs::Use(prefs_.get());
+    // Opening the player's file (creating it syncs the disk several times) runs beside the
+    // front end and the first scene's loading; the first use of a preference waits for it.
+    prefsOpening_ = std::async(
+        std::launch::async, [file = dir / "prefs.db"] { return engine::PrefsStore::Open(file); });
+    engine::Prefs::UseOnceOpen([this] { return prefs(); });
     return true;
+}
+
+engine::PrefsStore* Runner::prefs() {
+    if (prefsOpening_.valid()) prefs_ = prefsOpening_.get();
+    return prefs_.get();
 }
 
 void Runner::ConfigureDevice() {
@@ -277,7 +285,7 @@ bool Runner::ShouldStop() const {
 }
 
 bool Runner::Finish() {
-    if (prefs_) prefs_->Flush();
+    if (engine::PrefsStore* store = prefs()) store->Flush();
     bool written = !frameStats_ || frameStats_->Close();
     if (!StopRecording()) written = false;
     return written;

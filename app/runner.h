@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 
 #include "app/autoplay.h"
@@ -43,6 +44,8 @@ class Runner {
   private:
     void ConfigureLog();
     bool PrepareDataDir();
+    // The player's preferences, once their file is open (waits for it the first time).
+    engine::PrefsStore* prefs();
     void ConfigureDevice();
     void StartFirstScene();
     void PrepareScreenshots();
@@ -50,6 +53,7 @@ class Runner {
     bool StopRecording();
 
     Options options_;
+    std::future<std::unique_ptr<engine::PrefsStore>> prefsOpening_;
     std::unique_ptr<engine::PrefsStore> prefs_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<FrontEnd> frontEnd_;

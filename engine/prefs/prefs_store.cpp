@@ -605,6 +605,7 @@ void PrefsStore::Flush() {
 namespace {
 
 PrefsStore* installedStore = nullptr;
+std::function<PrefsStore*()> storeBeingOpened;  // installs the store at the first use
 
 PrefsStore& FallbackStore() {
     // Never destroyed, so code running at exit can still reach it.
@@ -618,10 +619,22 @@ PrefsStore& FallbackStore() {
 }  // namespace
 
 void Prefs::Use(PrefsStore* store) {
+    storeBeingOpened = nullptr;
     installedStore = store;
 }
+
+void Prefs::UseOnceOpen(std::function<PrefsStore*()> open) {
+    installedStore = nullptr;
+    storeBeingOpened = std::move(open);
+}
+
 PrefsStore& Prefs::Store() {
     RequireMainThread("engine::Prefs");
+    if (storeBeingOpened) {
+        auto open = std::move(storeBeingOpened);
+        storeBeingOpened = nullptr;
+        installedStore = open();
+    }
     return installedStore ? *installedStore : FallbackStore();
 }
 

@@ -104,6 +104,10 @@ class Prefs {
   public:
     // Installs `store` (not owned; must outlive its use). nullptr goes back to the fallback.
     static void Use(PrefsStore* store);
+    // Installs the store `open` gives, called at the first use of the preferences: the app
+    // opens the player's file on another thread while it starts, and whatever reads or writes
+    // a preference first waits for that file, so nothing is read before it or written past it.
+    static void UseOnceOpen(std::function<PrefsStore*()> open);
     static PrefsStore& Store();
 
     static int GetInt(std::string_view key, int defaultValue = 0);

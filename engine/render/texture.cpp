@@ -200,20 +200,40 @@ SDL_Texture* Texture::GpuCopy(SDL_Renderer* renderer) {
     return it->texture;
 }
 
+namespace {
+
+// RGBA32 bytes (r, g, b, a) read as one little-endian word, to ARGB8888: swap red and blue.
+// Plain shifts and masks, so the compiler does whole rows at a time.
+inline uint32_t ArgbOf(uint32_t rgba) {
+    return (rgba & 0xff00ff00u) | ((rgba >> 16) & 0xffu) | ((rgba & 0xffu) << 16);
+}
+
+}  // namespace
+
 void Texture::Upload(GpuCopyEntry& entry, const PixelRect& rect) {
-    // SDL counts rows from the top: flip the changed block into a staging buffer.
-    staging_.resize(static_cast<size_t>(rect.width) * rect.height);
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "the texel swizzle reads RGBA32 as a word");
+    // SDL counts rows from the top. The changed block is flipped and converted in one pass,
+    // straight into the renderer's copy (the software renderer's own texels; a GPU renderer's
+    // upload buffer), with no staging copies of a big picture on the way.
+    const SDL_Rect target{rect.x, height_ - rect.y - rect.height, rect.width, rect.height};
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(entry.texture, &target, &locked, &pitch) != 0) {
+        Log::Error(std::string("A renderer refused a texture update: ") + SDL_GetError());
+        return;
+    }
     for (int row = 0; row < rect.height; ++row) {
         const int sourceRow = rect.y + rect.height - 1 - row;
         const Color32* src = &pixels_[static_cast<size_t>(sourceRow) * width_ + rect.x];
-        std::copy(src, src + rect.width, &staging_[static_cast<size_t>(row) * rect.width]);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) +
+                                                static_cast<size_t>(row) * pitch);
+        for (int x = 0; x < rect.width; ++x) {
+            uint32_t rgba;
+            std::memcpy(&rgba, &src[x], sizeof rgba);
+            dst[x] = ArgbOf(rgba);
+        }
     }
-    const SDL_Rect target{rect.x, height_ - rect.y - rect.height, rect.width, rect.height};
-    const int pitch = rect.width * static_cast<int>(sizeof(Color32));
-    converted_.resize(staging_.size());
-    SDL_ConvertPixels(rect.width, rect.height, SDL_PIXELFORMAT_RGBA32, staging_.data(), pitch,
-                      SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch);
-    SDL_UpdateTexture(entry.texture, &target, converted_.data(), pitch);
+    SDL_UnlockTexture(entry.texture);
     ++stats_.uploads;
     stats_.texelsSent += static_cast<int64_t>(rect.width) * rect.height;
     stats_.lastRect = rect;

@@ -124,9 +124,7 @@ class Texture {
     int width_, height_;
     std::vector<Color32> pixels_;
     std::vector<GpuCopyEntry> copies_;
-    std::vector<Color32> staging_;     // rows flipped top-down for SDL
-    std::vector<uint32_t> converted_;  // the staged rows in the renderer's pixel format
-    mutable int opaque_ = -1;          // -1 not known since the last change
+    mutable int opaque_ = -1;  // -1 not known since the last change
     WriteBack writeBack_ = nullptr;
     void* writer_ = nullptr;
     bool smooth_ = false;
