@@ -142,12 +142,14 @@ double WindowFrontEnd::NextFrameDelta() {
     // Vsync may be off or missing (a virtual display): wait out the rest of the frame.
     const double period = fixedStep_ > 0 ? fixedStep_ : 1.0 / fps;
     double elapsed = (SDL_GetPerformanceCounter() - lastFrame_) / frequency;
-    while (elapsed < period) {
+    // The first frame has nothing on the screen to keep pace with: it is shown once drawn.
+    while (paced_ && elapsed < period) {
         const double remaining = period - elapsed;
         SDL_Delay(remaining > 0.003 ? static_cast<Uint32>((remaining - 0.001) * 1000) : 1);
         elapsed = (SDL_GetPerformanceCounter() - lastFrame_) / frequency;
     }
     lastFrame_ = SDL_GetPerformanceCounter();
+    paced_ = true;
     // A slow frame on a fixed step slows the game down instead of taking a longer step.
     return fixedStep_ > 0 ? fixedStep_ : elapsed;
 }

@@ -55,6 +55,7 @@ class WindowFrontEnd : public FrontEnd, public engine::RenderTarget {
     bool pointerDown_ = false;
     bool software_ = false;
     uint64_t lastFrame_ = 0;
+    bool paced_ = false;  // a frame was shown before: the next keeps pace with it
     double fixedStep_ = 0;
 };
 

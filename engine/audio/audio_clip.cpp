@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/assets/asset_paths.h"
@@ -18,8 +20,6 @@ std::unordered_map<std::string, AudioClipPtr>& Cache() {
 }
 
 AudioClipPtr Read(const std::string& name) {
-    AudioSystem& audio = AudioSystem::Get();
-    if (!audio.EnsureOpen()) return nullptr;  // already logged, once
     std::string refusal;
     auto path = AssetPaths::Resolve(name, ".wav", &refusal);
     if (!path) {
@@ -27,29 +27,49 @@ AudioClipPtr Read(const std::string& name) {
             Log::Error("Sound '" + name + "' not found: no asset folder has " + name + ".wav");
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path->string().c_str());
-    if (!chunk) {
-        Log::Error("Sound '" + name + "' could not be read from " + path->string() + ": " +
-                   Mix_GetError());
+    const std::string file = path->string();
+    std::vector<uint8_t> wave;
+    if (std::ifstream in{*path, std::ios::binary})
+        wave.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read as SDL reads it for the mixer later, so what would fail then is reported now.
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec,
+                        &samples, &bytes)) {
+        Log::Error("Sound '" + name + "' could not be read from " + file + ": " + SDL_GetError());
         return nullptr;
     }
-    if (chunk->alen == 0) {
-        Mix_FreeChunk(chunk);
-        Log::Error("Sound '" + name + "' in " + path->string() + " holds no samples");
+    SDL_FreeWAV(samples);
+    const int frameBytes = spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
+    if (bytes == 0 || frameBytes == 0 || spec.freq <= 0) {
+        Log::Error("Sound '" + name + "' in " + file + " holds no samples");
         return nullptr;
     }
-    const float length = static_cast<float>(static_cast<double>(chunk->alen) /
-                                            static_cast<double>(audio.bytesPerSecond()));
-    return std::make_shared<AudioClip>(name, chunk, length);
+    const float length = static_cast<float>(static_cast<double>(bytes) / frameBytes / spec.freq);
+    return std::make_shared<AudioClip>(name, file, std::move(wave), length);
 }
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, float length)
-    : name_(std::move(name)), chunk_(chunk), length_(length) {}
+AudioClip::AudioClip(std::string name, std::string file, std::vector<uint8_t> wave, float length)
+    : name_(std::move(name)), file_(std::move(file)), wave_(std::move(wave)), length_(length) {}
 
 AudioClip::~AudioClip() {
-    Mix_FreeChunk(chunk_);
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+Mix_Chunk* AudioClip::chunk() const {
+    if (tried_) return chunk_;
+    if (!AudioSystem::Get().EnsureOpen()) return nullptr;  // already logged, once
+    tried_ = true;
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1);
+    if (!chunk_)
+        Log::Error("Sound '" + name_ + "' could not be mixed from " + file_ + ": " +
+                   Mix_GetError());
+    wave_.clear();
+    wave_.shrink_to_fit();
+    return chunk_;
 }
 
 AudioClipPtr AudioClip::Load(const std::string& name) {

@@ -2,8 +2,10 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -12,7 +14,9 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 // A sound loaded into memory, ready to mix. Clips are loaded by resource name
 // ("sounds/pop" reads <assets>/sounds/pop.wav), cached and shared by every source that plays
-// them.
+// them. Loading reads and checks the file without the sound device; the clip becomes the
+// mixer's samples the first time it is played, so a scene holding sounds can be shown before
+// the device is open (probing a real one can take a tenth of a second).
 class AudioClip {
   public:
     // Null, with one log line naming the file and what is wrong, when the sound is missing or
@@ -20,7 +24,8 @@ class AudioClip {
     static AudioClipPtr Load(const std::string& name);
     static void ClearCache();
 
-    AudioClip(std::string name, Mix_Chunk* chunk, float length);
+    // `wave` holds the checked file; `length` is its seconds of sound.
+    AudioClip(std::string name, std::string file, std::vector<uint8_t> wave, float length);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -28,11 +33,16 @@ class AudioClip {
     const std::string& name() const { return name_; }
     // Seconds of sound.
     float length() const { return length_; }
-    Mix_Chunk* chunk() const { return chunk_; }
+    // The samples in the mixer's format, opening the sound device the first time (and
+    // waiting for one being opened); null when no sound can be made (logged).
+    Mix_Chunk* chunk() const;
 
   private:
     std::string name_;
-    Mix_Chunk* chunk_;
+    std::string file_;
+    mutable std::vector<uint8_t> wave_;  // the file, until it is mixed
+    mutable Mix_Chunk* chunk_ = nullptr;
+    mutable bool tried_ = false;
     float length_;
 };
 
