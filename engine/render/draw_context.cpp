@@ -184,7 +184,14 @@ bool DrawContext::TryBlit(const Texture* texture, const Sprite* region, Vec2 p0,
 void DrawContext::DrawSprite(const Sprite& sprite, const Mat4& localToWorld, Color color,
                              bool flipX, bool flipY) {
     if (color.a <= 0) return;
-    const Vec2 lo = sprite.minLocal(), hi = sprite.maxLocal();
+    Vec2 lo = sprite.contentMinLocal(), hi = sprite.contentMaxLocal();
+    if (sprite.placed()) {
+        // A mirrored picture mirrors where its texels sit in it too.
+        const Vec2 sum = sprite.minLocal() + sprite.maxLocal();
+        const Vec2 was = lo;
+        if (flipX) lo.x = sum.x - hi.x, hi.x = sum.x - was.x;
+        if (flipY) lo.y = sum.y - hi.y, hi.y = sum.y - was.y;
+    }
     if (blitRectangles_ && sprite.texture() &&
         TryBlit(sprite.texture().get(), &sprite, localToWorld.MultiplyPoint({lo.x, lo.y, 0}).xy(),
                 localToWorld.MultiplyPoint({hi.x, lo.y, 0}).xy(),
@@ -209,6 +216,16 @@ void DrawContext::DrawQuad(const Sprite* sprite, Vec2 center, Vec2 size, float r
     if (color.a <= 0) return;
     const float radians = rotationDegrees * kDeg2Rad;
     const float c = std::cos(radians), s = std::sin(radians);
+    if (sprite && sprite->placed()) {
+        // The quad is the whole picture; its texels cover only their part of it.
+        const PictureFrame& f = sprite->frame();
+        const Vec2 part{static_cast<float>(f.content.width) / f.width,
+                        static_cast<float>(f.content.height) / f.height};
+        const Vec2 offset{((f.content.x + f.content.width * 0.5f) / f.width - 0.5f) * size.x,
+                          ((f.content.y + f.content.height * 0.5f) / f.height - 0.5f) * size.y};
+        center = center + Vec2{c * offset.x - s * offset.y, s * offset.x + c * offset.y};
+        size = {size.x * part.x, size.y * part.y};
+    }
     const Vec2 hx{c * size.x * 0.5f, s * size.x * 0.5f};
     const Vec2 hy{-s * size.y * 0.5f, c * size.y * 0.5f};
     if (blitRectangles_ &&

@@ -1,5 +1,6 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <map>
@@ -34,6 +35,22 @@ bool Decoding(const CacheEntry& entry) {
     return entry.decoding.valid();
 }
 
+// A loaded sprite: the whole texture, placed in the picture's frame when the bake kept only
+// part of it (a frame that does not fit is reported, and the texels are shown as they are).
+std::shared_ptr<Sprite> MakeSprite(std::string_view name, const std::filesystem::path& file,
+                                   Texture::Decoded decoded) {
+    if (!decoded.frameError.empty())
+        Log::Error("Sprite " + file.string() + ": " + decoded.frameError +
+                   "; drawn as its texels are");
+    const std::optional<PictureFrame> frame = decoded.frame;
+    auto texture = Texture::FromDecoded(file, std::move(decoded));
+    if (!texture) return nullptr;
+    const PixelRect rect = texture->bounds();
+    return std::make_shared<Sprite>(std::move(texture), rect, Vec2{0.5f, 0.5f}, 100.0f,
+                                    std::string(name),
+                                    frame.value_or(PictureFrame::Whole(rect.width, rect.height)));
+}
+
 // The sprite of a finished decoding (waiting for it if needed).
 void Finish(std::string_view name, CacheEntry& entry) {
     if (!Decoding(entry)) return;
@@ -41,11 +58,7 @@ void Finish(std::string_view name, CacheEntry& entry) {
     while (entry.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
            BackgroundJobs::Shared().RunOne()) {
     }
-    if (auto texture = Texture::FromDecoded(entry.file, entry.decoding.get())) {
-        const PixelRect rect = texture->bounds();
-        entry.sprite = std::make_shared<Sprite>(std::move(texture), rect, Vec2{0.5f, 0.5f}, 100.0f,
-                                                std::string(name));
-    }
+    entry.sprite = MakeSprite(name, entry.file, entry.decoding.get());
 }
 
 std::optional<std::filesystem::path> SpriteFile(std::string_view name) {
@@ -59,12 +72,38 @@ std::optional<std::filesystem::path> SpriteFile(std::string_view name) {
 }  // namespace
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot, float pixelsPerUnit,
-               std::string name)
+               std::string name, PictureFrame frame)
     : texture_(std::move(texture)),
       rect_(rect),
+      frame_(frame.width > 0 && frame.height > 0 ? frame
+                                                 : PictureFrame::Whole(rect.width, rect.height)),
       pivot_(pivot),
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f),
       name_(std::move(name)) {}
+
+bool Sprite::placed() const {
+    return !(frame_ == PictureFrame::Whole(rect_.width, rect_.height));
+}
+
+Color32 Sprite::PictureTexel(int x, int y) const {
+    if (!texture_) return {};
+    x = std::clamp(x, 0, frame_.width - 1);
+    y = std::clamp(y, 0, frame_.height - 1);
+    const PixelRect& c = frame_.content;
+    if (x < c.x || y < c.y || x >= c.x + c.width || y >= c.y + c.height) return {};
+    return texture_->GetPixel(
+        rect_.x + static_cast<int>(int64_t(x - c.x) * rect_.width / c.width),
+        rect_.y + static_cast<int>(int64_t(y - c.y) * rect_.height / c.height));
+}
+
+Vec2 Sprite::contentMinLocal() const {
+    return minLocal() + Vec2{frame_.content.x / pixelsPerUnit_, frame_.content.y / pixelsPerUnit_};
+}
+
+Vec2 Sprite::contentMaxLocal() const {
+    return contentMinLocal() +
+           Vec2{frame_.content.width / pixelsPerUnit_, frame_.content.height / pixelsPerUnit_};
+}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 pivot,
                                        float pixelsPerUnit) {
@@ -80,11 +119,7 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view name) {
         it = Cache().emplace(std::string(name), CacheEntry{}).first;
         if (auto file = SpriteFile(name)) {
             it->second.file = *file;
-            if (auto texture = Texture::LoadPng(*file)) {
-                const PixelRect rect = texture->bounds();
-                it->second.sprite = std::make_shared<Sprite>(
-                    std::move(texture), rect, Vec2{0.5f, 0.5f}, 100.0f, std::string(name));
-            }
+            it->second.sprite = MakeSprite(name, *file, Texture::DecodePng(*file));
         }
     }
     Finish(name, it->second);

@@ -15,8 +15,10 @@ namespace engine {
 // bottom left) sits on the owner's position, and pixelsPerUnit texels make one world unit.
 class Sprite {
   public:
+    // `frame`: the whole picture the region is part of (see PictureFrame); by default just
+    // the region.
     Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot = {0.5f, 0.5f},
-           float pixelsPerUnit = 100.0f, std::string name = {});
+           float pixelsPerUnit = 100.0f, std::string name = {}, PictureFrame frame = {});
 
     // The whole texture as one sprite.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture,
@@ -45,11 +47,23 @@ class Sprite {
     const PixelRect& rect() const { return rect_; }
     Vec2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
-    // Size in world units.
-    Vec2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+    // The whole picture, in texels as drawn; rect() is what of it the texture holds, shown
+    // over frame().content.
+    const PictureFrame& frame() const { return frame_; }
+    // True when the texels cover less of the picture than all of it, or cover it at another
+    // size: everything that maps a point to a texel must go through frame().
+    bool placed() const;
+    // Size in world units: the whole picture's.
+    Vec2 size() const { return {frame_.width / pixelsPerUnit_, frame_.height / pixelsPerUnit_}; }
     // Corners in the sprite's local space (world units, pivot at the origin).
     Vec2 minLocal() const { return {-pivot_.x * size().x, -pivot_.y * size().y}; }
     Vec2 maxLocal() const { return minLocal() + size(); }
+    // The picture's texel (x, y) of frame(), from its bottom left: see-through outside what
+    // the texture holds, clamped to the edges beyond the frame.
+    Color32 PictureTexel(int x, int y) const;
+    // The corners of the part the texels are drawn over (the whole sprite unless placed()).
+    Vec2 contentMinLocal() const;
+    Vec2 contentMaxLocal() const;
     // Texture coordinates of the region, 0..1 with v up.
     Vec2 uvMin() const;
     Vec2 uvMax() const;
@@ -57,6 +71,7 @@ class Sprite {
   private:
     std::shared_ptr<Texture> texture_;
     PixelRect rect_;
+    PictureFrame frame_;
     Vec2 pivot_;
     float pixelsPerUnit_;
     std::string name_;

@@ -45,7 +45,8 @@ void FieldCodec<SpritePtr>::Apply(const nlohmann::json& v, SpritePtr& out, Apply
     Vec2 pivot = base->pivot();
     if (v.contains("pivot")) FieldCodec<Vec2>::Apply(v["pivot"], pivot, apply);
     const float ppu = v.value("pixelsPerUnit", base->pixelsPerUnit());
-    out = std::make_shared<Sprite>(base->texture(), base->rect(), pivot, ppu, base->name());
+    out = std::make_shared<Sprite>(base->texture(), base->rect(), pivot, ppu, base->name(),
+                                   base->frame());
 }
 
 }  // namespace engine

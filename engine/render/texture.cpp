@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/render/picture_frame.h"
 #include "engine/render/png_quick_decode.h"
 
 namespace engine {
@@ -64,16 +65,24 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
     // SDL hands every converted surface a pixel format from one shared cache, and decoding
     // threads would then meet there on every picture.
     Decoded out;
+    std::vector<uint8_t> bytes;
+    if (std::ifstream in{file, std::ios::binary | std::ios::ate}) {
+        bytes.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()),
+                     static_cast<std::streamsize>(bytes.size())))
+            bytes.clear();
+    }
+    // Where the bake put the texels, read from the same bytes once the size is known.
+    const auto readFrame = [&] {
+        if (!out.pixels.empty())
+            out.frame = ReadPictureFrame(bytes, out.width, out.height, out.frameError);
+        return out;
+    };
     // The art bake's own kind of file the quick way; anything else, or anything wrong, through
     // libpng, which also says what is wrong.
-    if (std::ifstream in{file, std::ios::binary | std::ios::ate}) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
-        in.seekg(0);
-        if (in.read(reinterpret_cast<char*>(bytes.data()),
-                    static_cast<std::streamsize>(bytes.size())) &&
-            DecodePngQuickly(bytes, out.width, out.height, out.pixels))
-            return out;
-    }
+    if (!bytes.empty() && DecodePngQuickly(bytes, out.width, out.height, out.pixels))
+        return readFrame();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.string().c_str())) {
@@ -105,7 +114,7 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
     }
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    return out;
+    return readFrame();
 }
 
 std::shared_ptr<Texture> Texture::FromDecoded(const std::filesystem::path& file, Decoded decoded) {

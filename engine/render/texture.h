@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ struct PixelRect {
     PixelRect Intersect(const PixelRect& o) const;
 };
 
+// Where a baked picture's texels sit in the whole picture its art was drawn as. The art bake
+// keeps only the box round what shows of a big, mostly see-through layer, or keeps a smooth
+// backdrop at a fraction of its size; a sprite made from it still measures, places and
+// pivots as the whole picture, and draws its texels over `content`.
+struct PictureFrame {
+    int width = 0, height = 0;  // the whole picture, in texels as drawn
+    PixelRect content;          // where the texels go in it, from its bottom left
+
+    constexpr bool operator==(const PictureFrame&) const = default;
+    // A frame that is just the texels themselves.
+    static PictureFrame Whole(int width, int height) {
+        return {width, height, {0, 0, width, height}};
+    }
+};
+
 // Pixels kept on the CPU, where game code reads and writes them (scratch masks, painted
 // walls), with a copy on each renderer that draws them. Rows run bottom to top like sprite
 // coordinates: texel (0, 0) is the bottom-left one. Writes mark the rectangle they touch,
@@ -52,6 +68,10 @@ class Texture {
         int width = 0, height = 0;
         std::vector<Color32> pixels;  // rows bottom to top
         std::string error;            // why there are none
+        // Where the texels go in the whole picture, when the bake kept only part of it or
+        // kept it smaller; the whole of it otherwise.
+        std::optional<PictureFrame> frame;
+        std::string frameError;  // why a frame the file carries is not used
     };
     static Decoded DecodePng(const std::filesystem::path& file);
     // Null, with a log line naming the file, when the decoding failed.

@@ -19,6 +19,29 @@ void SourceSpan(int i, int n, int length, int& begin, int& end) {
     end = std::max(begin + 1, static_cast<int>(static_cast<int64_t>(i + 1) * length / n));
 }
 
+// The mask texels [begin, end) of n over `length` picture texels whose spans reach picture
+// texels [from, to), with one more on each side where the mask has it: the kept edge then
+// blends into see-through texels when drawn, as it does in the whole mask.
+void KeptWindow(int n, int length, int from, int to, int& begin, int& end) {
+    begin = n;
+    end = 0;
+    for (int i = 0; i < n; ++i) {
+        int b, e;
+        SourceSpan(i, n, length, b, e);
+        if (e > from && b < to) {
+            begin = std::min(begin, i);
+            end = i + 1;
+        }
+    }
+    if (begin >= end) begin = 0, end = n;  // cannot happen for content inside the picture
+    begin = std::max(0, begin - 1);
+    end = std::min(n, end + 1);
+}
+
+uint8_t StartValueOf(ScratchMode mode) {
+    return mode == ScratchMode::Erase ? 255 : 0;
+}
+
 // round(v / 255) for v in 0..65535, without a division.
 inline int DivideBy255(int v) {
     return (v + 128 + ((v + 128) >> 8)) >> 8;
@@ -65,6 +88,10 @@ void ScratchMask::TakeFrom(ScratchMask& other) {
     mode_ = other.mode_;
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
+    frameWidth_ = std::exchange(other.frameWidth_, 0);
+    frameHeight_ = std::exchange(other.frameHeight_, 0);
+    windowX_ = std::exchange(other.windowX_, 0);
+    windowY_ = std::exchange(other.windowY_, 0);
     mask_ = std::move(other.mask_);
     baseAlpha_ = std::move(other.baseAlpha_);
     display_ = std::move(other.display_);
@@ -104,7 +131,7 @@ void ScratchMask::ComposePending() {
 
 void ScratchMask::Clear() {
     DetachDisplay();
-    width_ = height_ = 0;
+    width_ = height_ = frameWidth_ = frameHeight_ = windowX_ = windowY_ = 0;
     mask_.clear();
     baseAlpha_.clear();
     display_.reset();
@@ -121,51 +148,74 @@ bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
         Clear();
         return false;
     }
+    // The whole picture, and where the region's texels sit in it.
+    const PictureFrame frame =
+        sprite.placed() ? sprite.frame() : PictureFrame::Whole(region.width, region.height);
+    const PixelRect& content = frame.content;
     divisor = std::max(divisor, 1);
-    const int w = std::max(1, static_cast<int>(std::lround(region.width / double(divisor))));
-    const int h = std::max(1, static_cast<int>(std::lround(region.height / double(divisor))));
+    const int fw = std::max(1, static_cast<int>(std::lround(frame.width / double(divisor))));
+    const int fh = std::max(1, static_cast<int>(std::lround(frame.height / double(divisor))));
+    int wx0, wx1, wy0, wy1;
+    KeptWindow(fw, frame.width, content.x, content.x + content.width, wx0, wx1);
+    KeptWindow(fh, frame.height, content.y, content.y + content.height, wy0, wy1);
+    const int w = wx1 - wx0, h = wy1 - wy0;
     const bool keepWork =
         carryOver && carryOver != this && !carryOver->empty() && carryOver->mode_ == mode;
 
-    std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
+    std::vector<uint8_t> mask(static_cast<size_t>(w) * h, StartValueOf(mode));
     if (keepWork) {
+        // Through the whole picture: the old mask may have kept another window.
+        const ScratchMask& old = *carryOver;
         for (int y = 0; y < h; ++y) {
-            const int sy = static_cast<int>((y + 0.5) * carryOver->height_ / h);
+            const int sy = static_cast<int>((wy0 + y + 0.5) * old.frameHeight_ / fh) - old.windowY_;
+            if (sy < 0 || sy >= old.height_) continue;
             for (int x = 0; x < w; ++x) {
-                const int sx = static_cast<int>((x + 0.5) * carryOver->width_ / w);
-                mask[static_cast<size_t>(y) * w + x] = carryOver->At(sx, sy);
+                const int sx =
+                    static_cast<int>((wx0 + x + 0.5) * old.frameWidth_ / fw) - old.windowX_;
+                if (sx >= 0 && sx < old.width_)
+                    mask[static_cast<size_t>(y) * w + x] = old.At(sx, sy);
             }
         }
-    } else {
-        std::fill(mask.begin(), mask.end(), mode == ScratchMode::Erase ? 255 : 0);
     }
 
     DetachDisplay();
     mode_ = mode;
     width_ = w;
     height_ = h;
+    frameWidth_ = fw;
+    frameHeight_ = fh;
+    windowX_ = wx0;
+    windowY_ = wy0;
     mask_ = std::move(mask);
     baseAlpha_.assign(static_cast<size_t>(w) * h, 0);
     display_ = std::make_shared<Texture>(w, h);
     // The mask is often coarser than the screen: its rubbed edges blend, not step.
     display_->SetSmoothScaling(true);
 
-    // Box-filter the sprite down, averaging colour weighted by alpha so transparent texels
-    // do not darken the edges.
+    // Box-filter the picture down, averaging colour weighted by alpha so transparent texels
+    // do not darken the edges. Picture texels outside the content are see-through.
     std::span<Color32> out = display_->MutablePixels();
     const std::span<const Color32> in = source->pixels();
+    // The texture column or row of picture texel s, content starting at c over n texels
+    // that the region's m texels cover; -1 outside.
+    const auto texelOf = [](int s, int c, int n, int m) {
+        return s < c || s >= c + n ? -1 : static_cast<int>(int64_t(s - c) * m / n);
+    };
     for (int y = 0; y < h; ++y) {
         int y0, y1;
-        SourceSpan(y, h, region.height, y0, y1);
+        SourceSpan(wy0 + y, fh, frame.height, y0, y1);
         for (int x = 0; x < w; ++x) {
             int x0, x1;
-            SourceSpan(x, w, region.width, x0, x1);
+            SourceSpan(wx0 + x, fw, frame.width, x0, x1);
             uint64_t r = 0, g = 0, b = 0, a = 0;
             for (int sy = y0; sy < y1; ++sy) {
-                const Color32* row =
-                    &in[static_cast<size_t>(region.y + sy) * source->width() + region.x];
+                const int ty = texelOf(sy, content.y, content.height, region.height);
+                if (ty < 0) continue;
+                const Color32* row = &in[static_cast<size_t>(region.y + ty) * source->width()];
                 for (int sx = x0; sx < x1; ++sx) {
-                    const Color32 c = row[sx];
+                    const int tx = texelOf(sx, content.x, content.width, region.width);
+                    if (tx < 0) continue;
+                    const Color32 c = row[region.x + tx];
                     r += uint64_t(c.r) * c.a;
                     g += uint64_t(c.g) * c.a;
                     b += uint64_t(c.b) * c.a;
@@ -358,8 +408,9 @@ float ScratchMask::MeanShownAlpha() const {
         for (const Color32& c : pixels) shownSum_ += c.a;
         shownStale_ = false;
     }
-    return static_cast<float>(static_cast<double>(shownSum_) /
-                              (255.0 * static_cast<double>(mask_.size())));
+    // Texels outside the window show nothing, but they are part of the picture.
+    const double texels = static_cast<double>(frameWidth_) * frameHeight_;
+    return static_cast<float>(static_cast<double>(shownSum_) / (255.0 * texels));
 }
 
 float ScratchMask::FinishedFraction() const {

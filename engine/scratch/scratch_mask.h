@@ -41,17 +41,26 @@ class ScratchMask {
     ScratchMask& operator=(ScratchMask&& other) noexcept;
 
     // Takes the picture from the sprite's region, 1/divisor of its size on each side (at
-    // least one texel). With `carryOver`, a mask of the same mode built from the previous
-    // sprite or quality, the player's work so far is kept (resampled to the new size);
-    // otherwise the mask starts as the mode says (Erase: all dirt, Restore: nothing shown).
-    // False, leaving the mask empty, when the sprite has no texels to show.
+    // least one texel). For a sprite whose texels cover only part of its picture (see
+    // Sprite::placed) the mask is worked out over the whole picture but keeps only the window
+    // round those texels (frameWidth() x frameHeight() is the whole, window() the kept part):
+    // everything outside it is see-through, counts for nothing and would look the same
+    // rubbed or not, so the counts are those of the whole. With `carryOver`, a mask of the same
+    // mode built from the previous sprite or quality, the player's work so far is kept (resampled
+    // to the new size); otherwise the mask starts as the mode says (Erase: all dirt, Restore:
+    // nothing shown). False, leaving the mask empty, when the sprite has no texels to show.
     bool Build(const Sprite& sprite, int divisor, ScratchMode mode,
                const ScratchMask* carryOver = nullptr);
     void Clear();
     bool empty() const { return width_ == 0; }
 
+    // The texels kept; coordinates below are in them, from the window's bottom left.
     int width() const { return width_; }
     int height() const { return height_; }
+    // The mask of the whole picture, and where the kept window lies in it.
+    int frameWidth() const { return frameWidth_; }
+    int frameHeight() const { return frameHeight_; }
+    PixelRect window() const { return {windowX_, windowY_, width_, height_}; }
     ScratchMode mode() const { return mode_; }
     uint8_t At(int x, int y) const { return mask_[static_cast<size_t>(y) * width_ + x]; }
     bool IsFinished(int x, int y) const { return Finished(At(x, y)); }
@@ -75,9 +84,9 @@ class ScratchMask {
     // blade that wears the layer away where it is held rather than wiping it at once. Texels
     // already done are left alone. Returns the rectangle changed, marked on the display.
     PixelRect Fade(PixelRect rect, int step);
-    // The mean shown alpha over every texel, 0..1 (the sprite's own alpha times what the mask
-    // leaves): how much of the layer is still seen. Kept by Fade as it goes; a stamp in
-    // between makes the next call count it afresh.
+    // The mean shown alpha over every texel of the whole picture, 0..1 (the sprite's own alpha
+    // times what the mask leaves): how much of the layer is still seen. Kept by Fade as it goes; a
+    // stamp in between makes the next call count it afresh.
     float MeanShownAlpha() const;
 
     int64_t finishedTexels() const { return finished_; }
@@ -124,6 +133,8 @@ class ScratchMask {
 
     ScratchMode mode_ = ScratchMode::Erase;
     int width_ = 0, height_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    int windowX_ = 0, windowY_ = 0;
     std::vector<uint8_t> mask_;
     std::vector<uint8_t> baseAlpha_;  // the sprite's own alpha, downsampled
     std::shared_ptr<Texture> display_;

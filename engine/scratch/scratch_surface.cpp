@@ -113,12 +113,13 @@ void ScratchSurface::Rebuild() {
     if (surfaceSprite_ &&
         mask_.Build(*surfaceSprite_, QualityDivisor(quality_), mode_, &previous)) {
         // The same place and size in the world as the surface sprite, whatever the
-        // working texture's resolution.
-        const float ppu = surfaceSprite_->pixelsPerUnit() * mask_.width() /
-                          static_cast<float>(surfaceSprite_->rect().width);
-        displaySprite_ =
-            std::make_shared<Sprite>(mask_.display(), mask_.display()->bounds(),
-                                     surfaceSprite_->pivot(), ppu, surfaceSprite_->name());
+        // working texture's resolution and whatever part of the picture it keeps.
+        const float ppu = surfaceSprite_->pixelsPerUnit() * mask_.frameWidth() /
+                          static_cast<float>(surfaceSprite_->frame().width);
+        displaySprite_ = std::make_shared<Sprite>(
+            mask_.display(), mask_.display()->bounds(), surfaceSprite_->pivot(), ppu,
+            surfaceSprite_->name(),
+            PictureFrame{mask_.frameWidth(), mask_.frameHeight(), mask_.window()});
     }
     if (SpriteRenderer* renderer = renderer_.Get()) renderer->sprite = displaySprite_;
     reportedFinished_ = mask_.finishedTexels();
@@ -151,21 +152,34 @@ bool ScratchSurface::TakesInput() const {
 Vec2 ScratchSurface::WorldToTexel(Vec3 world) const {
     const Vec3 local = transform().InverseTransformPoint(world);
     const Vec2 lo = surfaceSprite_->minLocal(), size = surfaceSprite_->size();
-    return {(local.x - lo.x) / size.x * mask_.width(), (local.y - lo.y) / size.y * mask_.height()};
+    return {(local.x - lo.x) / size.x * mask_.frameWidth(),
+            (local.y - lo.y) / size.y * mask_.frameHeight()};
+}
+
+Vec2 ScratchSurface::InWindow(Vec2 texel) const {
+    const PixelRect window = mask_.window();
+    return {texel.x - static_cast<float>(window.x), texel.y - static_cast<float>(window.y)};
+}
+
+PixelRect ScratchSurface::InWindow(PixelRect texels) const {
+    const PixelRect window = mask_.window();
+    return {texels.x - window.x, texels.y - window.y, texels.width, texels.height};
 }
 
 Vec2 ScratchSurface::BrushRadiusInTexels() const {
     const Vec2 size = surfaceSprite_->size();
     const float half = std::max(brushSize_, 0.0f) * 0.5f;
-    return {std::max(ScratchMask::kMinRadius, half * mask_.width() / size.x),
-            std::max(ScratchMask::kMinRadius, half * mask_.height() / size.y)};
+    return {std::max(ScratchMask::kMinRadius, half * mask_.frameWidth() / size.x),
+            std::max(ScratchMask::kMinRadius, half * mask_.frameHeight() / size.y)};
 }
 
 bool ScratchSurface::StampPath(Vec2 a, Vec2 b, bool includeStart) {
     const Vec2 radius = BrushRadiusInTexels();
     float t0, t1;
-    // Only the part of the path where the brush can reach the surface.
-    if (!ClipSegment(a, b, -radius, {mask_.width() + radius.x, mask_.height() + radius.y}, t0, t1))
+    // Only the part of the path where the brush can reach the surface (the whole picture: the
+    // stamps fall where they would with every texel kept).
+    if (!ClipSegment(a, b, -radius, {mask_.frameWidth() + radius.x, mask_.frameHeight() + radius.y},
+                     t0, t1))
         return false;
     const Vec2 from = Vec2::Lerp(a, b, t0), to = Vec2::Lerp(a, b, t1);
     if (t0 > 0) includeStart = true;  // the stamp before it fell off the surface
@@ -174,10 +188,11 @@ bool ScratchSurface::StampPath(Vec2 a, Vec2 b, bool includeStart) {
     bool covered = false;
     if (steps == 0) {
         // A finger held still keeps rubbing the same spot.
-        covered = !mask_.Stamp(to, radius).empty();
+        covered = !mask_.Stamp(InWindow(to), radius).empty();
     } else {
         for (int k = includeStart ? 0 : 1; k <= steps; ++k)
-            covered |= !mask_.Stamp(Vec2::Lerp(from, to, float(k) / steps), radius).empty();
+            covered |=
+                !mask_.Stamp(InWindow(Vec2::Lerp(from, to, float(k) / steps)), radius).empty();
     }
     return covered;
 }
@@ -214,7 +229,8 @@ void ScratchSurface::UpdateReach() {
     const PixelRect before = mask_.countedRegion();
     const PixelRect reach = ReachInTexels();
     // Nothing in reach: keep counting the whole layer, so looking away does not clean it.
-    mask_.SetCountedRegion(reach.empty() ? PixelRect{0, 0, mask_.width(), mask_.height()} : reach);
+    mask_.SetCountedRegion(reach.empty() ? PixelRect{0, 0, mask_.width(), mask_.height()}
+                                         : InWindow(reach));
     if (mask_.countedRegion() == before) return;
     dirtyCursor_ = 0;
     ReportIfChanged();
@@ -241,7 +257,8 @@ bool ScratchSurface::FadeBox(Vec3 worldMin, Vec3 worldMax, float amount) {
     const int x1 = static_cast<int>(std::floor(std::max(a.x, b.x) - 0.5f));
     const int y1 = static_cast<int>(std::floor(std::max(a.y, b.y) - 0.5f));
     const int step = static_cast<int>(std::ceil(std::min(amount, 255.0f)));
-    const PixelRect changed = mask_.Fade({x0, y0, x1 - x0 + 1, y1 - y0 + 1}, step);
+    const PixelRect changed =
+        mask_.Fade(InWindow(PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1}), step);
     ReportIfChanged();
     return !changed.empty();
 }
@@ -282,9 +299,11 @@ bool ScratchSurface::FindDirtyPoint(Vec3& out, Vec3* rowEnd) {
     int x, y;
     if (mask_.empty() || !mask_.FindUnfinished(dirtyCursor_, x, y)) return false;
     const Vec2 lo = surfaceSprite_->minLocal(), size = surfaceSprite_->size();
+    const PixelRect window = mask_.window();
     auto world = [&](int tx, int ty) {
-        return transform().TransformPoint({lo.x + (tx + 0.5f) / mask_.width() * size.x,
-                                           lo.y + (ty + 0.5f) / mask_.height() * size.y, 0});
+        return transform().TransformPoint(
+            {lo.x + (tx + window.x + 0.5f) / mask_.frameWidth() * size.x,
+             lo.y + (ty + window.y + 0.5f) / mask_.frameHeight() * size.y, 0});
     };
     out = world(x, y);
     if (rowEnd) *rowEnd = world(mask_.LastUnfinishedInRow(x, y), y);

@@ -103,7 +103,10 @@ class ScratchSurface : public Component {
     void EnsureScratchingObject();
     void EnsureRenderer();
     void Rebuild();
+    // Texels of the whole picture's mask; InWindow moves them into the kept window.
     Vec2 WorldToTexel(Vec3 world) const;
+    Vec2 InWindow(Vec2 texel) const;
+    PixelRect InWindow(PixelRect texels) const;
     PixelRect ReachInTexels() const;
     Vec2 BrushRadiusInTexels() const;
     // Stamps along a..b in texels; the start is skipped when it was stamped last frame.

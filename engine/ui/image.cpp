@@ -17,6 +17,16 @@ Vec2 UvMax(const Sprite* s) {
     return s ? s->uvMax() : Vec2{1, 1};
 }
 
+// The part of `r` the sprite's texels cover: all of it unless the bake kept only part of the
+// picture.
+Rect ContentRect(const Sprite* s, const Rect& r) {
+    if (!s || !s->placed()) return r;
+    const PictureFrame& f = s->frame();
+    const float kx = r.width / f.width, ky = r.height / f.height;
+    return {r.x + f.content.x * kx, r.y + f.content.y * ky, f.content.width * kx,
+            f.content.height * ky};
+}
+
 // Canvas units per texel of the sprite.
 float UnitsPerTexel(const Sprite& sprite, float multiplier) {
     const float m = multiplier > 0 ? multiplier : 1;
@@ -28,12 +38,12 @@ float UnitsPerTexel(const Sprite& sprite, float multiplier) {
 void Image::SetNativeSize() {
     if (!sprite) return;
     const float units = UnitsPerTexel(*sprite, 1);
-    rectTransform().SetSize({sprite->rect().width * units, sprite->rect().height * units});
+    rectTransform().SetSize({sprite->frame().width * units, sprite->frame().height * units});
 }
 
 Rect Image::DrawingRect(const Rect& r) const {
     if (!preserveAspect || !sprite || type == Type::Sliced) return r;
-    const PixelRect& texels = sprite->rect();
+    const PictureFrame& texels = sprite->frame();
     if (texels.width <= 0 || texels.height <= 0 || r.width <= 0 || r.height <= 0) return r;
     const float spriteAspect = static_cast<float>(texels.width) / texels.height;
     Rect fitted = r;
@@ -56,7 +66,7 @@ void Image::BuildMesh(UiMesh& mesh, const Rect& rect, float) {
     const Rect r = DrawingRect(rect);
     switch (type) {
         case Type::Simple:
-            mesh.AddQuad(r, UvMin(sprite.get()), UvMax(sprite.get()), c);
+            mesh.AddQuad(ContentRect(sprite.get(), r), UvMin(sprite.get()), UvMax(sprite.get()), c);
             break;
         case Type::Sliced:
             BuildSliced(mesh, r, c);

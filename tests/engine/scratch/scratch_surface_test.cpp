@@ -516,3 +516,94 @@ TEST(ScratchSurfaceAsset, ABadModeOrCallIsRefusedWithItsPath) {
 }  // namespace engine
 
 ENGINE_REGISTER(engine::ProgressSink)
+
+namespace engine {
+namespace {
+
+// A 131 x 97 picture (sides no quality divides evenly) with a soft-edged splat in one corner
+// and see-through texels elsewhere, and the same picture kept as the art bake keeps it: only
+// the box round the splat, placed in the whole frame.
+struct SplatPictures {
+    SpritePtr whole, kept;
+};
+SplatPictures Splat() {
+    constexpr int kW = 131, kH = 97;
+    constexpr PixelRect kBox{70, 9, 45, 38};  // one see-through texel round the splat
+    auto whole = std::make_shared<Texture>(kW, kH);
+    for (int y = kBox.y + 1; y < kBox.y + kBox.height - 1; ++y)
+        for (int x = kBox.x + 1; x < kBox.x + kBox.width - 1; ++x)
+            whole->SetPixel(x, y,
+                            {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2), 40,
+                             static_cast<uint8_t>((x * 7 + y * 13) % 256)});
+    auto kept = std::make_shared<Texture>(kBox.width, kBox.height);
+    for (int y = 0; y < kBox.height; ++y)
+        for (int x = 0; x < kBox.width; ++x)
+            kept->SetPixel(x, y, whole->GetPixel(kBox.x + x, kBox.y + y));
+    return {std::make_shared<Sprite>(whole, whole->bounds(), Vec2{0.3f, 0.6f}, 40),
+            std::make_shared<Sprite>(kept, kept->bounds(), Vec2{0.3f, 0.6f}, 40, "kept",
+                                     PictureFrame{kW, kH, kBox})};
+}
+
+// Everything the game reads of a surface after the same rubbing, for a kept picture and the
+// whole one alike: progress, the counts, what is still seen, where the bot finds dirt.
+TEST(ScratchSurfaceOnAKeptPart, RubsCountsAndFindsAsTheWholePictureDoes) {
+    const SplatPictures pictures = Splat();
+    for (ScratchMode mode : {ScratchMode::Erase, ScratchMode::Restore})
+        for (ScratchQuality quality : {ScratchQuality::Full, ScratchQuality::High,
+                                       ScratchQuality::Medium, ScratchQuality::Low}) {
+            SCOPED_TRACE(std::string(mode == ScratchMode::Erase ? "Erase " : "Restore ") +
+                         QualityName(quality));
+            World world;
+            ScratchSurface* surfaces[2];
+            for (int i = 0; i < 2; ++i) {
+                surfaces[i] = world.CreateObject("Splat")->AddComponent<ScratchSurface>();
+                surfaces[i]->transform().SetPosition({0.4f, -0.2f, 0});
+                surfaces[i]->SetMode(mode);
+                surfaces[i]->SetRenderQuality(quality);
+                surfaces[i]->SetBrushSize(0.3f);
+                surfaces[i]->SetSurfaceSprite(i == 0 ? pictures.whole : pictures.kept);
+            }
+            world.Tick(kFrame);
+            ScratchSurface& whole = *surfaces[0];
+            ScratchSurface& kept = *surfaces[1];
+            EXPECT_LT(kept.mask().width() * kept.mask().height(),
+                      whole.mask().width() * whole.mask().height() / 2);
+            auto same = [&](const char* after) {
+                SCOPED_TRACE(after);
+                EXPECT_EQ(kept.mask().countedTexels(), whole.mask().countedTexels());
+                EXPECT_EQ(kept.mask().finishedTexels(), whole.mask().finishedTexels());
+                EXPECT_EQ(kept.progress(), whole.progress());
+                EXPECT_EQ(kept.MeanShownAlpha(), whole.MeanShownAlpha());
+                Vec3 a, b, aEnd, bEnd;
+                const bool dirtyA = whole.FindDirtyPoint(a, &aEnd);
+                ASSERT_EQ(kept.FindDirtyPoint(b, &bEnd), dirtyA);
+                if (dirtyA) {
+                    EXPECT_EQ(a, b);
+                    EXPECT_EQ(aEnd, bEnd);
+                }
+            };
+            same("nothing");
+            for (ScratchSurface* s : surfaces) {
+                // Across the splat, along its edge, and starting off the picture.
+                s->StampLine({0.6f, -0.5f, 0}, {1.3f, 0.0f, 0});
+                s->StampLine({-1.2f, -0.9f, 0}, {0.9f, -0.75f, 0});
+                s->FadeBox({0.9f, -0.6f, 0}, {1.2f, -0.3f, 0}, 40);
+            }
+            same("rubbing");
+            // The bot's way: what it finds, it rubs, until nothing is left.
+            for (int step = 0; step < 400; ++step) {
+                Vec3 target;
+                if (!whole.FindDirtyPoint(target)) break;
+                whole.StampAt(target);
+                kept.StampAt(target);
+            }
+            same("the bot");
+            // A sprite swapped mid-work keeps the work, kept or whole.
+            whole.SetSurfaceSprite(pictures.kept);
+            kept.SetSurfaceSprite(pictures.whole);
+            same("swapped");
+        }
+}
+
+}  // namespace
+}  // namespace engine

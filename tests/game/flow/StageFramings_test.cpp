@@ -82,10 +82,9 @@ bool SolidAt(const engine::SpriteRenderer& renderer, Vec2 world) {
     if (u < 0 || u >= 1 || v < 0 || v >= 1) return false;
     if (renderer.flipX) u = 1 - u;
     if (renderer.flipY) v = 1 - v;
-    const engine::PixelRect& r = sprite->rect();
-    return texture
-               ->GetPixel(r.x + static_cast<int>(u * r.width), r.y + static_cast<int>(v * r.height))
-               .a >= 128;
+    const engine::PictureFrame& r = sprite->frame();
+    return sprite->PictureTexel(static_cast<int>(u * r.width), static_cast<int>(v * r.height)).a >=
+           128;
 }
 
 // Points every `step` across a rectangle, cell centres, so its edges are sampled too.
@@ -236,11 +235,11 @@ class StageFramings : public ::testing::TestWithParam<std::string> {
         const engine::Texture* texture = sprite ? sprite->texture().get() : nullptr;
         if (!texture) return 1;
         const Rect reach = ReachOf(framing, aspect);
-        const engine::PixelRect& r = sprite->rect();
+        const engine::PictureFrame& r = sprite->frame();
         int solid = 0, inReach = 0;
         for (int y = 0; y < r.height; y += 4)
             for (int x = 0; x < r.width; x += 4) {
-                if (texture->GetPixel(r.x + x, r.y + y).a < 128) continue;
+                if (sprite->PictureTexel(x, y).a < 128) continue;
                 ++solid;
                 const Vec2 local{sprite->minLocal().x + (x + 0.5f) / r.width * sprite->size().x,
                                  sprite->minLocal().y + (y + 0.5f) / r.height * sprite->size().y};
