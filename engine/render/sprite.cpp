@@ -46,6 +46,8 @@ std::shared_ptr<Sprite> MakeSprite(std::string_view name, const std::filesystem:
     auto texture = Texture::FromDecoded(file, std::move(decoded));
     if (!texture) return nullptr;
     const PixelRect rect = texture->bounds();
+    // Kept smaller than drawn: blend between the texels rather than show each as a block.
+    if (frame && frame->content.width != rect.width) texture->SetSmoothScaling(true);
     return std::make_shared<Sprite>(std::move(texture), rect, Vec2{0.5f, 0.5f}, 100.0f,
                                     std::string(name),
                                     frame.value_or(PictureFrame::Whole(rect.width, rect.height)));
