@@ -41,7 +41,8 @@ void RevealMask::Reveal() {
 void RevealMask::Show(float share) {
     revealed_ = share;
     engine::SpriteRenderer* renderer = line.Get();
-    const engine::PixelRect& whole = full_->rect();
+    // In texels of the whole picture, which the bake may have kept only part of.
+    const engine::PictureFrame& whole = full_->frame();
     const int width = static_cast<int>(std::lround(share * static_cast<float>(whole.width)));
     if (width <= 0) {
         renderer->sprite = nullptr;
@@ -51,12 +52,21 @@ void RevealMask::Show(float share) {
         renderer->sprite = full_;
         return;
     }
-    const engine::PixelRect part{whole.x, whole.y, width, whole.height};
+    // The texture's columns behind the picture's columns left of the cut.
+    const engine::PixelRect& texels = full_->rect();
+    const engine::PixelRect shown = whole.content.Intersect({0, 0, width, whole.height});
+    if (shown.empty()) {  // the cut is still left of all there is to see
+        renderer->sprite = nullptr;
+        return;
+    }
+    const engine::PixelRect part{texels.x, texels.y,
+                                 shown.width * texels.width / whole.content.width, texels.height};
     const engine::Vec2 pivot{
         full_->pivot().x * static_cast<float>(whole.width) / static_cast<float>(width),
         full_->pivot().y};
-    renderer->sprite = std::make_shared<engine::Sprite>(full_->texture(), part, pivot,
-                                                        full_->pixelsPerUnit(), full_->name());
+    const engine::PictureFrame frame{width, whole.height, shown};
+    renderer->sprite = std::make_shared<engine::Sprite>(
+        full_->texture(), part, pivot, full_->pixelsPerUnit(), full_->name(), frame);
 }
 
 void RevealMask::Bind(engine::ClassBuilder<RevealMask>& c) {

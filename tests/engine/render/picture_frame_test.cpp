@@ -159,7 +159,7 @@ TEST(PictureFrame, APlacedSpriteDrawsExactlyAsTheWholePicture) {
                 for (int y = 0; y < 128; ++y)
                     for (int x = 0; x < 128; ++x) {
                         differing += !(drawn->Pixel(x, y) == expected->Pixel(x, y));
-                        shown += expected->Pixel(x, y).a != 0;
+                        shown += !(expected->Pixel(x, y) == expected->Pixel(0, 0));
                     }
                 EXPECT_GT(shown, 300);
                 EXPECT_EQ(differing, 0);
