@@ -37,6 +37,11 @@ namespace {
 constexpr long long kRetryUnsavedFrames = 180;
 constexpr size_t kLongestStoreFileName = 512;
 
+// "--scene 3": the build list's fourth scene (an empty name is the first).
+bool IsBuildIndex(const std::string& scene) {
+    return std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 fs::path DefaultDataDir() {
     if (char* path = SDL_GetPrefPath("Quillmoth", "Tidyvale")) {
         fs::path p = path;
@@ -112,34 +117,50 @@ void Runner::ConfigureDevice() {
     sdk::SetSandboxFlags(std::move(flags));
 }
 
-void Runner::StartFirstScene() {
-    engine::SceneManager& scenes = engine::SceneManager::Get();
-    if (options_.scene.empty()) {
-        if (!scenes.LoadSceneImmediate(0))
-            Log::Error("Scene 0 could not be started; the game has nothing to show");
-        return;
-    }
+void Runner::ChooseFirstScene() {
+    const auto& list = engine::SceneManager::Get().buildList();
+    const auto fromList = [&](int index) {
+        firstScene_ = {index, index >= 0 && index < static_cast<int>(list.size())
+                                  ? list[static_cast<size_t>(index)]
+                                  : std::string()};
+    };
     // A build index, a scene of the build list by its name ("Gallery" for "scenes/Gallery"),
     // or any template by resource name.
     const std::string& wanted = options_.scene;
-    if (std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        if (!scenes.LoadSceneImmediate(std::stoi(wanted)))
-            Log::Error("The scene " + wanted + " could not be started");
-        return;
-    }
-    const auto& list = scenes.buildList();
-    for (size_t i = 0; i < list.size(); ++i) {
-        const std::string& name = list[i];
-        const bool sameName =
-            name == wanted || (name.size() > wanted.size() && name.ends_with(wanted) &&
-                               name[name.size() - wanted.size() - 1] == '/');
-        if (sameName) {
-            if (!scenes.LoadSceneImmediate(static_cast<int>(i)))
-                Log::Error("The scene '" + wanted + "' could not be started");
-            return;
+    if (wanted.empty()) {
+        fromList(0);
+    } else if (IsBuildIndex(wanted)) {
+        fromList(wanted.size() < 9 ? std::stoi(wanted) : -1);
+    } else {
+        firstScene_ = {-1, wanted};
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string& name = list[i];
+            if (name == wanted || (name.size() > wanted.size() && name.ends_with(wanted) &&
+                                   name[name.size() - wanted.size() - 1] == '/')) {
+                fromList(static_cast<int>(i));
+                break;
+            }
         }
     }
-    if (!engine::Instantiate(wanted)) Log::Error("The scene '" + wanted + "' could not be started");
+    // Loading the template starts its pictures decoding on the background threads, while
+    // the window or the offscreen surface is made.
+    if (firstScene_.buildIndex >= 0 && !firstScene_.templateName.empty())
+        firstTemplate_ = engine::Resources::Load(firstScene_.templateName);
+}
+
+void Runner::StartFirstScene() {
+    engine::SceneManager& scenes = engine::SceneManager::Get();
+    const std::string& wanted = options_.scene;
+    const bool byIndex = IsBuildIndex(wanted);
+    const std::string failed = wanted.empty() ? "Scene 0 could not be started; the game has "
+                                                "nothing to show"
+                               : byIndex      ? "The scene " + wanted + " could not be started"
+                                              : "The scene '" + wanted + "' could not be started";
+    const bool started = firstScene_.buildIndex >= 0 || byIndex
+                             ? scenes.LoadSceneImmediate(firstScene_.buildIndex)
+                             : engine::Instantiate(firstScene_.templateName) != nullptr;
+    if (!started) Log::Error(failed);
+    firstTemplate_.reset();  // the scene holds what it needs
 }
 
 void Runner::PrepareScreenshots() {
@@ -205,6 +226,8 @@ bool Runner::Setup() {
             return false;
         }
     }
+    world_ = std::make_unique<engine::World>();
+    ChooseFirstScene();
     if (options_.headless) {
         frontEnd_ = std::make_unique<HeadlessFrontEnd>();
     } else {
@@ -226,7 +249,6 @@ bool Runner::Setup() {
         }
     }
     if (!StartRecording()) return false;
-    world_ = std::make_unique<engine::World>();
     world_->Service<engine::Renderer>().SetTarget(frontEnd_->target());
     StartFirstScene();
     if (options_.autoplay)

@@ -8,6 +8,7 @@
 #include "app/front_end.h"
 #include "app/options.h"
 #include "app/screenshots.h"
+#include "engine/assets/resources.h"
 #include "engine/core/world.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/scripted_input.h"
@@ -47,6 +48,8 @@ class Runner {
     // The player's preferences, once their file is open (waits for it the first time).
     engine::PrefsStore* prefs();
     void ConfigureDevice();
+    // Picks the scene the run starts with and loads its template; StartFirstScene shows it.
+    void ChooseFirstScene();
     void StartFirstScene();
     void PrepareScreenshots();
     bool StartRecording();
@@ -57,6 +60,11 @@ class Runner {
     std::unique_ptr<engine::PrefsStore> prefs_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<FrontEnd> frontEnd_;
+    struct FirstScene {
+        int buildIndex = -1;       // -1: a template that is not in the build list
+        std::string templateName;  // empty: no such scene
+    } firstScene_;
+    engine::TemplatePtr firstTemplate_;  // held until the scene is made from it
     std::unique_ptr<ScreenshotTaker> screenshots_;
     std::unique_ptr<Autoplay> autoplay_;
     std::unique_ptr<FrameStats> frameStats_;
