@@ -29,6 +29,9 @@ int Splash::QualityLevelFor(int totalMemoryMB, int currentLevel) {
 }
 
 void Splash::Start() {
+    if (engine::Image* image = backdrop.Get())
+        if (image->sprite && image->sprite->texture())
+            image->sprite->texture()->SetSmoothScaling(true);
     StartRoutine(Sequence());
 }
 
@@ -98,7 +101,9 @@ engine::Routine Splash::AnimateCaption() {
 }
 
 void Splash::Bind(engine::ClassBuilder<Splash>& c) {
-    c.Field("loadingText", &Splash::loadingText).Field("fillBar", &Splash::fillBar);
+    c.Field("loadingText", &Splash::loadingText)
+        .Field("fillBar", &Splash::fillBar)
+        .Field("backdrop", &Splash::backdrop);
 }
 
 ENGINE_REGISTER(Splash)
