@@ -47,10 +47,9 @@ inline float OutElastic(float t, float period) {
     return std::pow(2.0f, -10 * t) * std::sin((t - s) * kTwoPi / period) + 1;
 }
 
-[[gnu::always_inline]] inline float EaseCurve(Ease ease, float t) {
-    // The ends are exact for every curve, so a finished tween lands on its end value.
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
+// The curve strictly inside 0..1; EaseCurve adds the ends. Safe to evaluate anywhere, so a
+// loop over many tweens of one ease can compute it for all and pick the ends after.
+[[gnu::always_inline]] inline float EaseInside(Ease ease, float t) {
     switch (ease) {
         case Ease::Unset:
         case Ease::Linear:
@@ -148,6 +147,18 @@ inline float OutElastic(float t, float period) {
                             : 0.5f * OutBounce(2 * t - 1) + 0.5f;
     }
     return t;
+}
+
+// The ends are exact for every curve, so a finished tween lands on its end value. Written as
+// selects, so a loop over tweens of one ease runs without branches.
+[[gnu::always_inline]] inline float WithEnds(float t, float inside) {
+    return t <= 0 ? 0.0f : (t >= 1 ? 1.0f : inside);
+}
+
+[[gnu::always_inline]] inline float EaseCurve(Ease ease, float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    return EaseInside(ease, t);
 }
 
 }  // namespace engine::ease_detail

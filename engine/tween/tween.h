@@ -122,7 +122,7 @@ class TweenHandle {
     }
     int CompletedLoops() const {
         TweenManager* m = Live();
-        return m ? static_cast<int>(m->Core(index_).completedLoops) : 0;
+        return m ? static_cast<int>(m->CompletedLoops(index_)) : 0;
     }
 
     bool operator==(const TweenHandle& o) const {

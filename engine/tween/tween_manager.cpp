@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -13,9 +14,6 @@ using namespace tween_detail;
 
 namespace {
 
-// Frame times add up in doubles but durations are floats: a tween whose time is within this of
-// a loop's end counts as there, so 30 frames of 1/60 s finish a 0.5 s tween on frame 30.
-constexpr double kTimeEpsilon = 1e-6;
 // A tiny loop on a long frame could pass thousands of loop ends at once; that many step
 // callbacks in one frame would help nobody.
 constexpr int64_t kMaxLoopsPerStep = 1000;
@@ -26,6 +24,20 @@ constexpr uint8_t kHotMask = kStarted | kSequence | kSlowStep | kPaused | kNeste
 
 void WriteNothing(TweenCore&, Object*, const float*) {}
 const Plugin kNoValue{0, nullptr, &WriteNothing, nullptr};
+
+// Where the run of lanes of the kind at `begin` ends, at `limit` at the latest. Eight kinds at
+// a time: runs are long, and this is read for every lane of every frame.
+size_t RunEnd(const uint8_t* kinds, size_t begin, size_t limit) {
+    const uint64_t same = 0x0101010101010101ull * kinds[begin];
+    size_t end = begin + 1;
+    for (; end + 8 <= limit; end += 8) {
+        uint64_t word;
+        std::memcpy(&word, kinds + end, sizeof word);
+        if (word != same) break;
+    }
+    while (end < limit && kinds[end] == kinds[begin]) ++end;
+    return end;
+}
 
 std::vector<TweenManager*>& Registry() {
     static std::vector<TweenManager*> managers;
@@ -90,6 +102,9 @@ LoopPosition PositionInLoops(double t, double duration, int32_t loops) {
 
 TweenManager::TweenManager(World& world) : world_(world), serial_(g_nextSerial++) {
     Registry().push_back(this);
+    // Kinds are numbered in a byte; reserved at once so a new kind never allocates mid-game.
+    laneKinds_.reserve(UINT8_MAX + 1);
+    laneKinds_.push_back({});
     hookId_ = world_.AddHook(FramePhase::Tweens, [this] {
         Update(world_.clock().deltaTime, world_.clock().unscaledDeltaTime);
     });
@@ -166,6 +181,7 @@ void TweenManager::Release(uint32_t index) {
     c.life = Life::Free;
     c.target = {};
     c.flags = 0;
+    c.lane = kNone;
     if (++c.generation == 0) c.generation = 1;
     free_.push_back(index);
 }
@@ -201,14 +217,20 @@ void TweenManager::Sweep() {
         TweenCore& c = Core(index);
         // A tween that joined a sequence is played, and freed, by its sequence; one already
         // freed with its sequence earlier in this pass reads as Free.
-        if (c.life == Life::Free || (c.flags & kNested)) continue;
+        if (c.life == Life::Free || (c.flags & kNested)) {
+            c.lane = kNone;
+            continue;
+        }
         if (c.life == Life::Dead) {
             Release(index);
             continue;
         }
+        lanes_.Move(r, kept);
+        c.lane = static_cast<uint32_t>(kept);
         active_[kept++] = entry;
     }
     active_.resize(kept);
+    lanes_.Shrink(kept);
 }
 
 bool TweenManager::IsAlive(uint32_t index, uint32_t generation) const {
@@ -273,8 +295,11 @@ uint32_t TweenManager::CreateValue(ObjectId target, bool boundTarget, const Plug
         if (carryUnscaled_) x.flags |= kCarryUnscaled;
         c.flags |= kSlowStep;
     }
+    c.laneable = plugin.lanes != nullptr && plugin.components == 1;
     c.slot = index;
+    c.lane = static_cast<uint32_t>(active_.size());
     active_.push_back(&c);
+    lanes_.Append();
     return index;
 }
 
@@ -293,10 +318,12 @@ uint32_t TweenManager::CreateSequence(ObjectId owner) {
 // ---- Options ----
 
 void TweenManager::SetEase(uint32_t index, Ease ease) {
+    Settle(index);
     Core(index).ease = ease == Ease::Unset ? g_defaultEase : ease;
 }
 
 void TweenManager::SetLoops(uint32_t index, int loops, LoopType type) {
+    Settle(index);
     TweenCore& c = Core(index);
     if (c.flags & kNested) {
         Log::Warning("Tween: loops of a tween inside a sequence are set before it is added");
@@ -311,6 +338,7 @@ void TweenManager::SetLoops(uint32_t index, int loops, LoopType type) {
 }
 
 void TweenManager::SetDelay(uint32_t index, float seconds) {
+    Settle(index);
     TweenCore& c = Core(index);
     TweenExtra& x = Extra(index);
     if ((c.flags & kNested) || !NotStartedYet(index)) {
@@ -335,6 +363,7 @@ void TweenManager::SetRelative(uint32_t index, bool relative) {
 }
 
 void TweenManager::SetUnscaled(uint32_t index, bool unscaled) {
+    Settle(index);
     TweenCore& c = Core(index);
     if (unscaled)
         c.flags |= kUnscaled;
@@ -343,6 +372,7 @@ void TweenManager::SetUnscaled(uint32_t index, bool unscaled) {
 }
 
 void TweenManager::SetTarget(uint32_t index, ObjectId target) {
+    Settle(index);
     if (Extra(index).flags & kBoundTarget) {
         Log::Warning("Tween: the target of a tween that animates an object cannot be changed");
         return;
@@ -351,6 +381,7 @@ void TweenManager::SetTarget(uint32_t index, ObjectId target) {
 }
 
 void TweenManager::From(uint32_t index, bool relative) {
+    Settle(index);
     TweenCore& c = Core(index);
     TweenExtra& x = Extra(index);
     if ((c.flags & (kStarted | kSequence | kNested)) || !x.plugin || !x.plugin->read) {
@@ -382,6 +413,7 @@ void TweenManager::From(uint32_t index, bool relative) {
 // ---- Control ----
 
 void TweenManager::Kill(uint32_t index, bool complete) {
+    Settle(index);
     TweenCore& c = Core(index);
     if (c.life != Life::Active && c.life != Life::Finishing) return;
     if (c.flags & kNested) {
@@ -396,6 +428,7 @@ void TweenManager::Kill(uint32_t index, bool complete) {
 }
 
 void TweenManager::Complete(uint32_t index) {
+    Settle(index);
     TweenCore& c = Core(index);
     TweenExtra& x = Extra(index);
     if (c.life != Life::Active) return;
@@ -419,6 +452,7 @@ void TweenManager::Complete(uint32_t index) {
 }
 
 void TweenManager::SetPaused(uint32_t index, bool paused) {
+    Settle(index);
     TweenCore& c = Core(index);
     if (c.flags & kNested) {
         Log::Warning("Tween: a tween inside a sequence plays and pauses with its sequence");
@@ -482,7 +516,13 @@ int TweenManager::ActiveCount() const {
 }
 
 double TweenManager::Elapsed(uint32_t index) {
+    Settle(index);
     return TotalOf(index);
+}
+
+int64_t TweenManager::CompletedLoops(uint32_t index) {
+    Settle(index);
+    return Core(index).completedLoops;
 }
 
 double TweenManager::FullDuration(uint32_t index) {
@@ -662,39 +702,143 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
     inUpdate_ = true;
     // Tweens made by callbacks during this pass start next frame, with the time they are owed.
     const size_t count = active_.size();
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < count;) {
+        if (lanes_.kind[k]) {
+            k = PlayRun(k, count, scaledDelta, unscaledDelta);
+            continue;
+        }
         // Records are visited through the active list, which the hardware does not follow far
         // enough ahead: ask for the first line of a record some way down the list.
         if (k + kPrefetchAhead < count) __builtin_prefetch(active_[k + kPrefetchAhead]);
-        TweenCore& c = *active_[k];
-        // The common case, tested at once: a started, playing, top-level value tween.
-        if (c.life != Life::Active || (c.flags & kHotMask) != kStarted) {
-            UpdateOther(c.slot, scaledDelta, unscaledDelta);
-            continue;
-        }
-        Object* target = nullptr;
-        if (c.target) {
-            target = Object::Find(c.target);
-            if (!target) {
-                Retire(c.slot);  // its object is gone: no value, no callback
-                continue;
-            }
-        }
-        const double dt = (c.flags & kUnscaled) ? unscaledDelta : scaledDelta;
-        const double local = c.local + dt;
-        if (local < static_cast<double>(c.duration) - kTimeEpsilon) {
-            // In the middle of a loop.
-            c.local = local;
-            if (c.components) ApplyBetween(c, target, static_cast<float>(local) / c.duration);
-            if (c.flags & kHasOnUpdate) Invoke(c.slot, CallbackKind::Update, 0);
-            continue;
-        }
-        if (WrapLoop(c.slot, local, target)) continue;
-        Step(c.slot, dt, target);
+        PlayEntry(k, scaledDelta, unscaledDelta);
+        ++k;
     }
     inUpdate_ = false;
     carry_ = 0;
     if (sweepNeeded_) Sweep();
+}
+
+void TweenManager::PlayEntry(size_t k, double scaledDelta, double unscaledDelta) {
+    TweenCore& c = *active_[k];
+    // The common case, tested at once: a started, playing, top-level value tween.
+    if (c.life != Life::Active || (c.flags & kHotMask) != kStarted) {
+        UpdateOther(c.slot, scaledDelta, unscaledDelta);
+        Enlist(k);
+        return;
+    }
+    Object* target = nullptr;
+    if (c.target) {
+        target = Object::Find(c.target);
+        if (!target) {
+            Retire(c.slot);  // its object is gone: no value, no callback
+            return;
+        }
+    }
+    const double dt = (c.flags & kUnscaled) ? unscaledDelta : scaledDelta;
+    const double local = c.local + dt;
+    if (local < static_cast<double>(c.duration) - kTimeEpsilon) {
+        // In the middle of a loop.
+        c.local = local;
+        if (c.components) ApplyBetween(c, target, static_cast<float>(local) / c.duration);
+        if (c.flags & kHasOnUpdate) Invoke(c.slot, CallbackKind::Update, 0);
+    } else if (!WrapLoop(c.slot, local, target)) {
+        Step(c.slot, dt, target);
+    }
+    Enlist(k);
+}
+
+void TweenManager::Enlist(size_t k) {
+    // A tween goes on its lane when all a frame asks of it is a value: started and playing at
+    // the top level, no per-frame or loop-end listener, no object to outlive, inside a loop.
+    TweenCore& c = *active_[k];
+    if (!c.laneable || c.life != Life::Active || (c.flags & (kHotMask | kHasOnUpdate)) != kStarted ||
+        c.target || (c.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) ||
+        !(c.duration > 0) || c.completedLoops != c.loopIndex || !(c.local >= 0) ||
+        !(c.local < static_cast<double>(c.duration) - kTimeEpsilon))
+        return;
+    const uint8_t kind = KindFor(Extra(c.slot).plugin->lanes, c.ease, (c.flags & kUnscaled) != 0);
+    if (!kind) return;
+    lanes_.local[k] = c.local;
+    lanes_.duration[k] = c.duration;
+    lanes_.from[k] = c.firstLane[0];
+    lanes_.to[k] = c.firstLane[1];
+    lanes_.back[k] = (c.flags & kBackward) ? 1.0f : 0.0f;
+    lanes_.loop[k] = {c.loopIndex, c.loops, static_cast<uint8_t>(c.loopType)};
+    static_assert(kScratchBytes >= kSetterLaneBytes);
+    std::memcpy(&lanes_.setterLow[k], c.scratch, sizeof(uint64_t));
+    std::memcpy(&lanes_.setterHigh[k], c.scratch + sizeof(uint64_t), sizeof(uint64_t));
+    lanes_.kind[k] = kind;
+}
+
+void TweenManager::Settle(uint32_t index) {
+    TweenCore& c = Core(index);
+    const uint32_t k = c.lane;
+    if (k == kNone || !lanes_.kind[k]) return;
+    c.local = lanes_.local[k];
+    c.loopIndex = lanes_.loop[k].index;
+    c.completedLoops = c.loopIndex;
+    if (lanes_.back[k] != 0)
+        c.flags |= kBackward;
+    else
+        c.flags &= ~kBackward;
+    lanes_.kind[k] = 0;
+}
+
+uint8_t TweenManager::KindFor(const LaneWriter* writer, Ease ease, bool unscaled) {
+    const auto same = [&](const LaneKind& k) {
+        return k.writer == writer && k.ease == ease && k.unscaled == unscaled;
+    };
+    if (lastKind_ && same(laneKinds_[lastKind_])) return lastKind_;
+    for (size_t k = 1; k < laneKinds_.size(); ++k)
+        if (same(laneKinds_[k])) return lastKind_ = static_cast<uint8_t>(k);
+    if (laneKinds_.size() > UINT8_MAX) return 0;  // more kinds than a byte: the record's path
+    laneKinds_.push_back({writer, LaneComputeFor(ease), ease, unscaled});
+    return lastKind_ = static_cast<uint8_t>(laneKinds_.size() - 1);
+}
+
+size_t TweenManager::PlayRun(size_t begin, size_t count, double scaledDelta,
+                             double unscaledDelta) {
+    // Consecutive lanes of one kind: all their values are worked out first, then their setters
+    // run in list order, so the order of writes is the list's as for tweens on their records.
+    const uint8_t kind = lanes_.kind[begin];
+    const LaneKind lk = laneKinds_[kind];
+    const size_t end = RunEnd(lanes_.kind.data(), begin, std::min(count, begin + kRunLength));
+    run_.begin = begin;
+    lk.compute(lanes_, end - begin, lk.unscaled ? unscaledDelta : scaledDelta, run_);
+    // The few lanes at a loop end read their loop counts: fetch them while the others write.
+    for (size_t r = 0; r < end - begin; ++r)
+        if (run_.slack[r] >= 0) __builtin_prefetch(&lanes_.loop[begin + r], 1);
+    for (size_t k = begin; k < end; ++k) {
+        k = lk.writer->writeRun(lanes_, k, end, kind, run_);
+        if (k == end) break;
+        if (lanes_.kind[k] == kind)
+            WrapInLane(k, kind, scaledDelta, unscaledDelta);
+        else
+            PlayEntry(k, scaledDelta, unscaledDelta);  // taken off its lane during this run
+    }
+    return end;
+}
+
+void TweenManager::WrapInLane(size_t k, uint8_t kind, double scaledDelta, double unscaledDelta) {
+    // As WrapLoop: one loop end passed that is not the last goes round on the lane; anything
+    // more goes back to the record's path, which may finish the tween and call its OnComplete.
+    const double duration = lanes_.duration[k];
+    const double next = run_.local[k - run_.begin] - duration;
+    TweenLanes::Loop& loops = lanes_.loop[k];
+    const int64_t loop = loops.index + 1;
+    const auto type = static_cast<LoopType>(loops.type);
+    if (next >= duration - kTimeEpsilon || (loops.count >= 0 && loop >= loops.count) ||
+        type == LoopType::Incremental) {
+        Settle(active_[k]->slot);
+        PlayEntry(k, scaledDelta, unscaledDelta);
+        return;
+    }
+    loops.index = loop;
+    lanes_.back[k] = (type == LoopType::Yoyo && (loop & 1)) ? 1.0f : 0.0f;
+    const double local = std::max(0.0, next);
+    lanes_.local[k] = local;
+    const LaneKind& lk = laneKinds_[kind];
+    lk.writer->write(lanes_, k, LaneValue(lanes_, k, lk.ease, local));
 }
 
 bool TweenManager::WrapLoop(uint32_t index, double local, Object* target) {

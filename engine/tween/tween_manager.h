@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/inplace_function.h"
+#include "engine/tween/tween_lanes.h"
 #include "engine/tween/tween_types.h"
 
 namespace engine {
@@ -40,6 +41,8 @@ struct Plugin {
     ReadFn read = nullptr;
     WriteFn write = nullptr;
     AdjustFn adjust = nullptr;
+    // For a one-value tween whose setter can be played from a lane (tween_lanes.h).
+    const LaneWriter* lanes = nullptr;
 };
 
 enum class Life : uint8_t {
@@ -90,6 +93,7 @@ struct alignas(64) TweenCore {
     uint8_t components = 0;
     LoopType loopType = LoopType::Restart;
     uint8_t callbacks = 0;  // CallbackKind bits of the callbacks that are set
+    bool laneable = false;  // its plugin can play it from a lane
     int64_t loopIndex = 0;
     float firstLane[2]{};  // the first value's start and end
     // Storage owned by the kind of tween: the setter of a getter/setter tween, the start
@@ -100,6 +104,7 @@ struct alignas(64) TweenCore {
     uint32_t generation = 1;
     uint32_t slot = 0;     // this record's index in the pool
     float moreLanes[6]{};  // start and end of values 1 to 3
+    uint32_t lane = tween_detail::kNone;  // its position in the active list, kNone when off it
 
     // Start and end of value j (0..3).
     float& from(int j) { return j == 0 ? firstLane[0] : moreLanes[2 * j - 2]; }
@@ -197,6 +202,7 @@ class TweenManager final : public WorldService {
     enum class CallbackKind : uint8_t { Complete = 1, StepComplete = 2, Update = 4 };
     template <typename F>
     void SetCallback(uint32_t index, CallbackKind kind, F&& callback) {
+        Settle(index);
         TweenExtra& x = Extra(index);
         const auto bit = static_cast<uint8_t>(kind);
         if (x.running & bit) {
@@ -238,6 +244,12 @@ class TweenManager final : public WorldService {
     // Seconds played, delay included, and the whole length (-1 when looping forever).
     double Elapsed(uint32_t index);
     double FullDuration(uint32_t index);
+    int64_t CompletedLoops(uint32_t index);
+
+    // Puts the state of a tween playing from its lane back in its record, which it reads from
+    // then on until the update finds it playing plainly again. Everything that reads or changes
+    // a tween's time, loops, options or callbacks calls this first.
+    void Settle(uint32_t index);
 
     // One tween step: called by the world after routines; public for benchmarks.
     void Update(double scaledDelta, double unscaledDelta);
@@ -271,6 +283,18 @@ class TweenManager final : public WorldService {
     bool IsTopLevelAlive(uint32_t index) const;
     bool NotStartedYet(uint32_t index);
 
+    // What tweens of one setter, one ease and one clock have in common on their lanes.
+    struct LaneKind {
+        const tween_detail::LaneWriter* writer;
+        tween_detail::LaneCompute compute;
+        Ease ease;
+        bool unscaled;
+    };
+    void PlayEntry(size_t k, double scaledDelta, double unscaledDelta);
+    size_t PlayRun(size_t begin, size_t count, double scaledDelta, double unscaledDelta);
+    void WrapInLane(size_t lane, uint8_t kind, double scaledDelta, double unscaledDelta);
+    void Enlist(size_t k);
+    uint8_t KindFor(const tween_detail::LaneWriter* writer, Ease ease, bool unscaled);
     void UpdateOther(uint32_t index, double scaledDelta, double unscaledDelta);
     bool WrapLoop(uint32_t index, double local, Object* target);
     void Step(uint32_t index, double delta, Object* target);
@@ -302,6 +326,10 @@ class TweenManager final : public WorldService {
     // Top-level tweens in creation order, by the address of their record (which knows its
     // slot), so the update reaches them without going through the chunk table.
     std::vector<TweenCore*> active_;
+    tween_detail::TweenLanes lanes_;  // one per entry of active_
+    std::vector<LaneKind> laneKinds_;  // by kind; kind 0 is no lane
+    uint8_t lastKind_ = 0;
+    tween_detail::LaneRun run_;
     bool sweepNeeded_ = false;
     // Time handed to tweens made inside a callback of the update: how far past its moment the
     // callback came, so a chain of tweens keeps exact time whatever the frame length.

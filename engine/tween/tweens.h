@@ -53,7 +53,39 @@ struct SetterPlugin {
             };
         }
     }
-    static inline const Plugin kPlugin{TweenValue<T>::kComponents, &Read, &Write, nullptr};
+
+    // A one-value setter that is plain bytes and keeps no state of its own (a lambda capturing
+    // a pointer or two, not `mutable`) is copied beside the active list and called from there,
+    // inlined into the loop over its lanes.
+    static constexpr bool kLaneable =
+        TweenValue<T>::kComponents == 1 && std::is_trivially_copyable_v<Setter> &&
+        std::is_trivially_destructible_v<Setter> && sizeof(Setter) <= kSetterLaneBytes &&
+        alignof(Setter) <= alignof(uint64_t) && std::is_invocable_v<const Setter&, T>;
+
+    static void WriteLane(const TweenLanes& lanes, size_t lane, float value) {
+        if constexpr (kLaneable) {
+            alignas(Setter) unsigned char bytes[kSetterLaneBytes];
+            std::memcpy(bytes, &lanes.setterLow[lane], sizeof(uint64_t));
+            if constexpr (sizeof(Setter) > sizeof(uint64_t))
+                std::memcpy(bytes + sizeof(uint64_t), &lanes.setterHigh[lane], sizeof(uint64_t));
+            const Setter& set = *std::launder(reinterpret_cast<const Setter*>(bytes));
+            set(TweenValue<T>::FromFloats(&value));
+        }
+    }
+    static size_t WriteRun(TweenLanes& lanes, size_t begin, size_t end, uint8_t kind,
+                           const LaneRun& run) {
+        for (size_t k = begin; k < end; ++k) {
+            const size_t r = k - run.begin;
+            if (lanes.kind[k] != kind || run.slack[r] >= 0) return k;
+            lanes.local[k] = run.local[r];
+            WriteLane(lanes, k, run.value[r]);
+        }
+        return end;
+    }
+    static inline const LaneWriter kLanes{&WriteRun, &WriteLane};
+
+    static inline const Plugin kPlugin{TweenValue<T>::kComponents, &Read, &Write, nullptr,
+                                       kLaneable ? &kLanes : nullptr};
 };
 
 // The value type a getter hands out.
