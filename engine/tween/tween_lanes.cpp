@@ -20,8 +20,8 @@ void TweenLanes::Append() {
     duration.push_back(0);
     from.push_back(0);
     to.push_back(0);
-    back.push_back(0);
-    loop.push_back({});
+    loop.push_back(0);
+    handBack.push_back(0);
     setterLow.push_back(0);
     setterHigh.push_back(0);
 }
@@ -32,8 +32,8 @@ void TweenLanes::Move(size_t src, size_t dst) {
     duration[dst] = duration[src];
     from[dst] = from[src];
     to[dst] = to[src];
-    back[dst] = back[src];
     loop[dst] = loop[src];
+    handBack[dst] = handBack[src];
     setterLow[dst] = setterLow[src];
     setterHigh[dst] = setterHigh[src];
 }
@@ -44,8 +44,8 @@ void TweenLanes::Shrink(size_t size) {
     duration.resize(size);
     from.resize(size);
     to.resize(size);
-    back.resize(size);
     loop.resize(size);
+    handBack.resize(size);
     setterLow.resize(size);
     setterHigh.resize(size);
 }
@@ -62,14 +62,15 @@ void ComputeLanes(const TweenLanes& lanes, size_t count, double delta, LaneRun& 
     const float* duration = lanes.duration.data() + b;
     const float* from = lanes.from.data() + b;
     const float* to = lanes.to.data() + b;
-    const float* back = lanes.back.data() + b;
+    const uint32_t* loop = lanes.loop.data() + b;
     for (size_t i = 0; i < count; ++i) {
         const double t = local[i] + delta;
         const float d = duration[i];
         run.local[i] = t;
         run.slack[i] = t - (static_cast<double>(d) - kTimeEpsilon);
         const float p = static_cast<float>(t) / d;
-        const float q = p + back[i] * (1.0f - 2.0f * p);
+        const float back = static_cast<float>(static_cast<int32_t>(loop[i] & kLaneBack));
+        const float q = p + back * (1.0f - 2.0f * p);
         const float e = ease_detail::WithEnds(q, ease_detail::EaseInside(E, q));
         run.value[i] = from[i] + (to[i] - from[i]) * e;
     }
@@ -94,7 +95,8 @@ LaneCompute LaneComputeFor(Ease ease) {
 
 float LaneValue(const TweenLanes& lanes, size_t lane, Ease ease, double local) {
     const float p = static_cast<float>(local) / lanes.duration[lane];
-    const float e = ease_detail::EaseCurve(ease, p + lanes.back[lane] * (1.0f - 2.0f * p));
+    const float back = static_cast<float>(lanes.loop[lane] & kLaneBack);
+    const float e = ease_detail::EaseCurve(ease, p + back * (1.0f - 2.0f * p));
     return lanes.from[lane] + (lanes.to[lane] - lanes.from[lane]) * e;
 }
 

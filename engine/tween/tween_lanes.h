@@ -12,6 +12,14 @@ namespace engine::tween_detail {
 // a loop's end counts as there, so 30 frames of 1/60 s finish a 0.5 s tween on frame 30.
 constexpr double kTimeEpsilon = 1e-6;
 
+// A lane's loop in one word, read with the rest every frame, so going round a loop that does
+// not end the tween reads nothing more.
+constexpr uint32_t kLaneBack = 1;  // on the back half of a Yoyo loop
+constexpr uint32_t kLaneYoyo = 2;
+constexpr uint32_t kLaneCounted = 4;  // a set number of loops, or Incremental: see handBack
+constexpr int kLaneIndexShift = 3;    // the loop index, in the bits above
+constexpr int64_t kLaneMaxIndex = (int64_t{1} << (32 - kLaneIndexShift)) - 1;
+
 // Running one-value tweens played side by side. The manager keeps one lane per entry of its
 // active list, at the same position, so the list's order (the order setters run in) is kept.
 // A tween is in its lane (kind != 0) only while it plays a loop through a setter kept by
@@ -25,14 +33,10 @@ struct TweenLanes {
     std::vector<float> duration;
     std::vector<float> from;
     std::vector<float> to;
-    std::vector<float> back;  // 1 on the back half of a Yoyo loop, else 0
-    // Read only at a loop end, so kept together: one line to fetch, not three.
-    struct Loop {
-        int64_t index;
-        int32_t count;  // -1: forever
-        uint8_t type;
-    };
-    std::vector<Loop> loop;
+    std::vector<uint32_t> loop;  // the loop it plays and how it goes round (below)
+    // With kLaneCounted, read at a loop end only: the loop from which the record plays it (its
+    // last, or 0 for Incremental loops, whose ends move every loop).
+    std::vector<int32_t> handBack;
     // The setter's bytes, copied from the record: it is trivially copyable and called as const.
     std::vector<uint64_t> setterLow;
     std::vector<uint64_t> setterHigh;

@@ -751,10 +751,12 @@ void TweenManager::Enlist(size_t k) {
     // A tween goes on its lane when all a frame asks of it is a value: started and playing at
     // the top level, no per-frame or loop-end listener, no object to outlive, inside a loop.
     TweenCore& c = *active_[k];
-    if (!c.laneable || c.life != Life::Active || (c.flags & (kHotMask | kHasOnUpdate)) != kStarted ||
-        c.target || (c.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) ||
-        !(c.duration > 0) || c.completedLoops != c.loopIndex || !(c.local >= 0) ||
-        !(c.local < static_cast<double>(c.duration) - kTimeEpsilon))
+    if (!c.laneable || c.life != Life::Active ||
+        (c.flags & (kHotMask | kHasOnUpdate)) != kStarted || c.target ||
+        (c.callbacks & static_cast<uint8_t>(CallbackKind::StepComplete)) || !(c.duration > 0) ||
+        c.completedLoops != c.loopIndex || !(c.local >= 0) ||
+        !(c.local < static_cast<double>(c.duration) - kTimeEpsilon) || c.loopIndex < 0 ||
+        c.loopIndex >= kLaneMaxIndex)
         return;
     const uint8_t kind = KindFor(Extra(c.slot).plugin->lanes, c.ease, (c.flags & kUnscaled) != 0);
     if (!kind) return;
@@ -762,8 +764,11 @@ void TweenManager::Enlist(size_t k) {
     lanes_.duration[k] = c.duration;
     lanes_.from[k] = c.firstLane[0];
     lanes_.to[k] = c.firstLane[1];
-    lanes_.back[k] = (c.flags & kBackward) ? 1.0f : 0.0f;
-    lanes_.loop[k] = {c.loopIndex, c.loops, static_cast<uint8_t>(c.loopType)};
+    const bool counted = c.loops >= 0 || c.loopType == LoopType::Incremental;
+    lanes_.loop[k] = static_cast<uint32_t>(c.loopIndex << kLaneIndexShift) |
+                     ((c.flags & kBackward) ? kLaneBack : 0) |
+                     (c.loopType == LoopType::Yoyo ? kLaneYoyo : 0) | (counted ? kLaneCounted : 0);
+    lanes_.handBack[k] = c.loopType == LoopType::Incremental ? 0 : c.loops;
     static_assert(kScratchBytes >= kSetterLaneBytes);
     std::memcpy(&lanes_.setterLow[k], c.scratch, sizeof(uint64_t));
     std::memcpy(&lanes_.setterHigh[k], c.scratch + sizeof(uint64_t), sizeof(uint64_t));
@@ -775,9 +780,9 @@ void TweenManager::Settle(uint32_t index) {
     const uint32_t k = c.lane;
     if (k == kNone || !lanes_.kind[k]) return;
     c.local = lanes_.local[k];
-    c.loopIndex = lanes_.loop[k].index;
+    c.loopIndex = lanes_.loop[k] >> kLaneIndexShift;
     c.completedLoops = c.loopIndex;
-    if (lanes_.back[k] != 0)
+    if (lanes_.loop[k] & kLaneBack)
         c.flags |= kBackward;
     else
         c.flags &= ~kBackward;
@@ -796,8 +801,7 @@ uint8_t TweenManager::KindFor(const LaneWriter* writer, Ease ease, bool unscaled
     return lastKind_ = static_cast<uint8_t>(laneKinds_.size() - 1);
 }
 
-size_t TweenManager::PlayRun(size_t begin, size_t count, double scaledDelta,
-                             double unscaledDelta) {
+size_t TweenManager::PlayRun(size_t begin, size_t count, double scaledDelta, double unscaledDelta) {
     // Consecutive lanes of one kind: all their values are worked out first, then their setters
     // run in list order, so the order of writes is the list's as for tweens on their records.
     const uint8_t kind = lanes_.kind[begin];
@@ -805,9 +809,6 @@ size_t TweenManager::PlayRun(size_t begin, size_t count, double scaledDelta,
     const size_t end = RunEnd(lanes_.kind.data(), begin, std::min(count, begin + kRunLength));
     run_.begin = begin;
     lk.compute(lanes_, end - begin, lk.unscaled ? unscaledDelta : scaledDelta, run_);
-    // The few lanes at a loop end read their loop counts: fetch them while the others write.
-    for (size_t r = 0; r < end - begin; ++r)
-        if (run_.slack[r] >= 0) __builtin_prefetch(&lanes_.loop[begin + r], 1);
     for (size_t k = begin; k < end; ++k) {
         k = lk.writer->writeRun(lanes_, k, end, kind, run_);
         if (k == end) break;
@@ -824,17 +825,17 @@ void TweenManager::WrapInLane(size_t k, uint8_t kind, double scaledDelta, double
     // more goes back to the record's path, which may finish the tween and call its OnComplete.
     const double duration = lanes_.duration[k];
     const double next = run_.local[k - run_.begin] - duration;
-    TweenLanes::Loop& loops = lanes_.loop[k];
-    const int64_t loop = loops.index + 1;
-    const auto type = static_cast<LoopType>(loops.type);
-    if (next >= duration - kTimeEpsilon || (loops.count >= 0 && loop >= loops.count) ||
-        type == LoopType::Incremental) {
+    const uint32_t word = lanes_.loop[k];
+    const int64_t loop = (word >> kLaneIndexShift) + 1;
+    const bool handBack = (word & kLaneCounted) && loop >= lanes_.handBack[k];
+    if (next >= duration - kTimeEpsilon || handBack || loop > kLaneMaxIndex) {
         Settle(active_[k]->slot);
         PlayEntry(k, scaledDelta, unscaledDelta);
         return;
     }
-    loops.index = loop;
-    lanes_.back[k] = (type == LoopType::Yoyo && (loop & 1)) ? 1.0f : 0.0f;
+    const bool back = (word & kLaneYoyo) && (loop & 1);
+    const uint32_t how = word & (kLaneYoyo | kLaneCounted);
+    lanes_.loop[k] = static_cast<uint32_t>(loop << kLaneIndexShift) | how | (back ? kLaneBack : 0);
     const double local = std::max(0.0, next);
     lanes_.local[k] = local;
     const LaneKind& lk = laneKinds_[kind];

@@ -102,8 +102,8 @@ struct alignas(64) TweenCore {
     // Second line.
     int64_t completedLoops = 0;
     uint32_t generation = 1;
-    uint32_t slot = 0;     // this record's index in the pool
-    float moreLanes[6]{};  // start and end of values 1 to 3
+    uint32_t slot = 0;                    // this record's index in the pool
+    float moreLanes[6]{};                 // start and end of values 1 to 3
     uint32_t lane = tween_detail::kNone;  // its position in the active list, kNone when off it
 
     // Start and end of value j (0..3).
@@ -326,7 +326,7 @@ class TweenManager final : public WorldService {
     // Top-level tweens in creation order, by the address of their record (which knows its
     // slot), so the update reaches them without going through the chunk table.
     std::vector<TweenCore*> active_;
-    tween_detail::TweenLanes lanes_;  // one per entry of active_
+    tween_detail::TweenLanes lanes_;   // one per entry of active_
     std::vector<LaneKind> laneKinds_;  // by kind; kind 0 is no lane
     uint8_t lastKind_ = 0;
     tween_detail::LaneRun run_;
