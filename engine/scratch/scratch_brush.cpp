@@ -19,7 +19,10 @@ BrushFootprints::View BrushFootprints::For(Vec2 center, Vec2 radius) {
     view.halfY = halfY_;
     auto split = [](float c, int& texel, int& step) {
         texel = static_cast<int>(std::floor(c));
-        step = static_cast<int>(std::lround((c - texel) * kSubSteps));
+        // The fraction rounded to the nearest step, halves up (the fraction is never negative).
+        const float f = (c - texel) * kSubSteps;
+        step = static_cast<int>(f);
+        step += f - step >= 0.5f;
         if (step == kSubSteps) {
             ++texel;
             step = 0;
@@ -47,14 +50,12 @@ BrushFootprints::View BrushFootprints::For(Vec2 center, Vec2 radius) {
             const float dy = j - halfY_ + 0.5f - fy;
             Span& span = footprint.spans[static_cast<size_t>(j)];
             span = {w, 0};
-            int leastKeep = ScratchBrush::kKeepOne;
             uint16_t* row = keep.data() + static_cast<size_t>(j) * stride + kVectorTexels;
             for (int i = 0; i < w; ++i) {
                 const float dx = i - halfX_ + 0.5f - fx;
                 const auto k = static_cast<uint16_t>(
                     ScratchBrush::KeepAt(dx * dx * invRx2 + dy * dy * invRy2));
                 row[i] = k;
-                leastKeep = std::min<int>(leastKeep, k);
                 if (k < ScratchBrush::kKeepOne) {
                     span.begin = std::min(span.begin, i);
                     span.end = i + 1;
@@ -65,7 +66,7 @@ BrushFootprints::View BrushFootprints::For(Vec2 center, Vec2 radius) {
                 continue;
             }
             const int vectors = (span.end - span.begin + kVectorTexels - 1) / kVectorTexels;
-            footprint.vectorSpans[static_cast<size_t>(j)] = {span.begin, vectors, leastKeep};
+            footprint.vectorSpans[static_cast<size_t>(j)] = {span.begin, vectors};
             footprint.vectorBegin = std::min(footprint.vectorBegin, span.begin);
             footprint.vectorEnd =
                 std::max(footprint.vectorEnd, span.begin + vectors * kVectorTexels);

@@ -38,10 +38,8 @@ class BrushFootprints {
     };
     // A row's span made a whole number of kVectorTexels-wide vectors: `vectors` of them from
     // texel `begin` of the box. The texels it adds past the span keep all their dirt.
-    // `leastKeep` is the row's lowest keep value: how hard the brush rubs there.
     struct VectorSpan {
         int begin = 0, vectors = 0;
-        int leastKeep = ScratchBrush::kKeepOne;
     };
     static constexpr int kVectorTexels = 16;
     // Keep values (ScratchBrush::KeepAt) for the texels of a box of (2 * halfX + 1) by

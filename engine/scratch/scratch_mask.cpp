@@ -321,7 +321,7 @@ PixelRect ScratchMask::Stamp(Vec2 center, Vec2 radius) {
                 (to - from + BrushFootprints::kVectorTexels - 1) / BrushFootprints::kVectorTexels;
             const int begin = std::min(from, width_ - vectors * BrushFootprints::kVectorTexels);
             if (begin >= 0 && (!counted || (from >= countFrom && to <= countTo))) {
-                out = {begin - boxX, vectors, brush.vectorSpans[r].leastKeep};
+                out = {begin - boxX, vectors};
                 continue;
             }
             // Up to three runs, of which only the middle one counts.

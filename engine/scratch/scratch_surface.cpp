@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -150,7 +151,12 @@ bool ScratchSurface::TakesInput() const {
 }
 
 Vec2 ScratchSurface::WorldToTexel(Vec3 world) const {
-    const Vec3 local = transform().InverseTransformPoint(world);
+    const Mat4& toWorld = transform().localToWorldMatrix();
+    if (std::memcmp(&toWorld, &worldSeen_, sizeof toWorld) != 0) {
+        worldSeen_ = toWorld;
+        worldToLocal_ = toWorld.AffineInverse();
+    }
+    const Vec3 local = worldToLocal_.MultiplyPoint(world);
     const Vec2 lo = surfaceSprite_->minLocal(), size = surfaceSprite_->size();
     return {(local.x - lo.x) / size.x * mask_.frameWidth(),
             (local.y - lo.y) / size.y * mask_.frameHeight()};

@@ -127,6 +127,9 @@ class ScratchSurface : public Component {
     int64_t reportedFinished_ = 0, reportedCounted_ = 0;
     size_t dirtyCursor_ = 0;
     bool stroking_ = false;
+    // The object's matrix last seen and its inverse: a finger's points are taken into the
+    // surface every frame, while the object rarely moves.
+    mutable Mat4 worldSeen_, worldToLocal_;
     Vec3 lastPointer_{};
 };
 

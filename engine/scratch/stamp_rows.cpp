@@ -31,15 +31,15 @@ int64_t PlainRows(const StampRows& rows, const StampRule& rule, bool count) {
 #if defined(__SSE2__)
 
 // Sixteen texels at a time. Restore works on what is still missing (the bytes inverted), so
-// both modes are the same scaling towards 0. A vector with nothing left to take is skipped:
-// once a stroke has cleared a patch, the stamps that follow pass over it for nothing.
+// both modes are the same scaling towards 0. No texel is tested on its own: a branch on what
+// is left under the brush guesses wrong too often to pay for what it would skip.
 template <bool kErase, bool kCount>
 int64_t VectorRows(const StampRows& rows, const StampRule& rule) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i flip = _mm_set1_epi8(static_cast<char>(kErase ? 0 : 0xFF));
     const __m128i half = _mm_set1_epi16(128);
-    const __m128i one = _mm_set1_epi8(1);
     const __m128i clean = _mm_set1_epi8(static_cast<char>(rule.clean));
+    const __m128i cleanPlusOne = _mm_set1_epi8(static_cast<char>(rule.clean + 1));
     const __m128i hidden = _mm_set1_epi8(static_cast<char>(rule.visible - 1));
     // Per byte, how many of its texels were finished since the last flush: at most one a
     // vector, so flushed every 255 vectors.
@@ -55,27 +55,21 @@ int64_t VectorRows(const StampRows& rows, const StampRule& rule) {
     // Rows are a mask's width apart, further than the hardware looks ahead: each row's bytes
     // are asked for a few rows before they are needed.
     constexpr int kAhead = 4;
-    int finishingKeep = 0;
-    while (finishingKeep < ScratchBrush::kKeepOne &&
-           (255 * (finishingKeep + 1) + 128) >> 8 <= rule.clean)
-        ++finishingKeep;
-    auto prefetch = [&](int r) {
-        const BrushFootprints::VectorSpan span = rows.spans[r];
-        if (span.vectors <= 0) return;
-        const ptrdiff_t at = rows.first + r * rows.stride + span.begin;
-        const ptrdiff_t last = at + span.vectors * 16 - 1;
-        __builtin_prefetch(rows.mask + at, 1);
-        __builtin_prefetch(rows.mask + last, 1);
-        // The sprite's alpha is read only where texels finish: likely where the brush is
-        // strong enough to finish untouched dirt in one stamp.
-        if (kCount && span.leastKeep <= finishingKeep) {
-            __builtin_prefetch(rows.base + at);
-            __builtin_prefetch(rows.base + last);
-        }
-    };
-    for (int r = 0; r < std::min(kAhead, rows.rows); ++r) prefetch(r);
     for (int r = 0; r < rows.rows; ++r) {
-        if (r + kAhead < rows.rows) prefetch(r + kAhead);
+        // Written out here rather than in a helper: the compiler takes a helper that only
+        // prefetches for one without effect and drops its calls.
+        for (int p = r == 0 ? 0 : r + kAhead; p <= r + kAhead && p < rows.rows; ++p) {
+            const BrushFootprints::VectorSpan ahead = rows.spans[p];
+            if (ahead.vectors <= 0) continue;
+            const ptrdiff_t from = rows.first + p * rows.stride + ahead.begin;
+            const ptrdiff_t last = from + ahead.vectors * 16 - 1;
+            _mm_prefetch(reinterpret_cast<const char*>(rows.mask + from), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(rows.mask + last), _MM_HINT_T0);
+            if constexpr (kCount) {
+                _mm_prefetch(reinterpret_cast<const char*>(rows.base + from), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(rows.base + last), _MM_HINT_T0);
+            }
+        }
         const BrushFootprints::VectorSpan span = rows.spans[r];
         if (span.vectors <= 0) continue;
         const ptrdiff_t at = rows.first + r * rows.stride + span.begin;
@@ -89,7 +83,6 @@ int64_t VectorRows(const StampRows& rows, const StampRule& rule) {
             for (int v = 0; v < n; ++v, mask += 16, base += 16, keep += 16) {
                 auto* at16 = reinterpret_cast<__m128i*>(mask);
                 const __m128i was = _mm_xor_si128(_mm_loadu_si128(at16), flip);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi8(was, zero)) == 0xFFFF) continue;
                 const __m128i lo = _mm_unpacklo_epi8(was, zero), hi = _mm_unpackhi_epi8(was, zero);
                 const __m128i keepLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep));
                 const __m128i keepHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 8));
@@ -101,10 +94,9 @@ int64_t VectorRows(const StampRows& rows, const StampRule& rule) {
                 _mm_storeu_si128(at16, _mm_xor_si128(now, flip));
                 if constexpr (kCount) {
                     // One where the texel was not done (more than `clean` left) and is now:
-                    // only there is the sprite's alpha looked at.
-                    const __m128i open = _mm_min_epu8(_mm_subs_epu8(was, clean), one);
-                    const __m128i finishing = _mm_subs_epu8(open, _mm_subs_epu8(now, clean));
-                    if (_mm_movemask_epi8(_mm_cmpeq_epi8(finishing, zero)) == 0xFFFF) continue;
+                    // min(was, clean + 1) - max(now, clean), which is 0 otherwise.
+                    const __m128i finishing =
+                        _mm_subs_epu8(_mm_min_epu8(was, cleanPlusOne), _mm_max_epu8(now, clean));
                     const __m128i alpha = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
                     counts =
                         _mm_add_epi8(counts, _mm_min_epu8(finishing, _mm_subs_epu8(alpha, hidden)));
@@ -129,7 +121,7 @@ int64_t StampRowsPlain(const StampRows& rows, const StampRule& rule, bool count)
 
 int64_t StampRowsVector(const StampRows& rows, const StampRule& rule, bool count) {
 #if defined(__SSE2__)
-    if (rule.visible > 0) {
+    if (rule.visible > 0 && rule.clean < 255) {
         if (rule.mode == ScratchMode::Erase)
             return count ? VectorRows<true, true>(rows, rule) : VectorRows<true, false>(rows, rule);
         return count ? VectorRows<false, true>(rows, rule) : VectorRows<false, false>(rows, rule);

@@ -53,7 +53,7 @@ TEST_P(StampRowsForms, VectorAndPlainFormsLeaveTheSameTexelsAndCountTheSame) {
     std::vector<uint8_t> mask(static_cast<size_t>(width) * c.rows), base(mask.size());
     std::vector<uint16_t> keep(mask.size());
     for (size_t i = 0; i < mask.size(); i += kTexels) {
-        // Whole vectors of one kind, so the skipping of finished ones is reached too.
+        // Whole vectors of one kind (all wiped, all untouched, ...), as a rub leaves them.
         const int maskKind = static_cast<int>(random() % 6),
                   baseKind = static_cast<int>(random() % 6);
         const int keepKind = static_cast<int>(random() % 4);
@@ -70,8 +70,7 @@ TEST_P(StampRowsForms, VectorAndPlainFormsLeaveTheSameTexelsAndCountTheSame) {
     std::vector<BrushFootprints::VectorSpan> spans(static_cast<size_t>(c.rows));
     for (auto& span : spans) {
         const int vectors = static_cast<int>(random() % (c.vectors + 1));  // some rows empty
-        span = {static_cast<int>(random() % (width - vectors * kTexels + 1)), vectors,
-                static_cast<int>(random() % (ScratchBrush::kKeepOne + 1))};
+        span = {static_cast<int>(random() % (width - vectors * kTexels + 1)), vectors};
     }
 
     // The long way first.
