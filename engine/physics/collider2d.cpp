@@ -68,6 +68,23 @@ bool UsablePiece(const Vec2* pts, int n) {
     return std::fabs(SignedArea({pts, static_cast<size_t>(n)})) > 1e-6f;
 }
 
+// Four vertices on four different corners of the bounds: the piece is the bounds.
+bool IsUprightBox(const ColliderShape& shape) {
+    if (shape.pieces.size() != 1) return false;
+    const auto* poly = std::get_if<b2PolygonShape>(&shape.pieces.front());
+    if (!poly || poly->m_count != 4) return false;
+    const Bounds2D& b = shape.bounds;
+    int corners = 0;
+    for (int i = 0; i < 4; ++i) {
+        const b2Vec2 v = poly->m_vertices[i];
+        const bool left = v.x == b.min.x, right = v.x == b.max.x;
+        const bool bottom = v.y == b.min.y, top = v.y == b.max.y;
+        if (!(left || right) || !(bottom || top)) return false;
+        corners |= 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+    }
+    return corners == 15;
+}
+
 void Grow(Bounds2D& b, Vec2 p, bool& first) {
     if (first) {
         b.min = b.max = p;
@@ -143,6 +160,7 @@ void Collider2D::WorldShape(ColliderShape& shape) const {
         Grow(shape.bounds, {box.lowerBound.x, box.lowerBound.y}, first);
         Grow(shape.bounds, {box.upperBound.x, box.upperBound.y}, first);
     }
+    shape.isUpright = IsUprightBox(shape);
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {

@@ -26,6 +26,9 @@ struct Bounds2D {
 struct ColliderShape {
     std::vector<std::variant<b2PolygonShape, b2CircleShape>> pieces;
     Bounds2D bounds;
+    // One piece that is exactly its bounds (a box neither it nor a parent turns): two of
+    // these overlap when their bounds do, with no Box2D test.
+    bool isUpright = false;
     bool empty() const { return pieces.empty(); }
 };
 

@@ -16,6 +16,7 @@ const b2Shape& AsShape(const std::variant<b2PolygonShape, b2CircleShape>& piece)
 
 bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
     if (a.empty() || b.empty() || !a.bounds.Overlaps(b.bounds)) return false;
+    if (a.isUpright && b.isUpright) return true;
     b2Transform identity({0, 0}, b2Rot(0));
     for (const auto& pa : a.pieces)
         for (const auto& pb : b.pieces)
