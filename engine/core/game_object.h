@@ -11,6 +11,8 @@ namespace engine {
 
 class Component;
 class World;
+template <typename T>
+T* ComponentCast(Component* c);  // engine/core/component_cast.h
 
 // A thing in a scene: a name, a tag, a layer, an active flag, a transform and components.
 // Created through World::CreateObject (or a template), destroyed through World::Destroy.
@@ -57,14 +59,14 @@ class GameObject final : public Object {
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
         return found;
     }
     // Searches this object, then its children depth first; inactive ones only when asked.
@@ -103,6 +105,7 @@ class GameObject final : public Object {
 }  // namespace engine
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 
 namespace engine {
 

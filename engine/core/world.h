@@ -91,13 +91,13 @@ class World {
         std::vector<T*> found;
         for (Component* c : ComponentsMatching(typeid(T), &IsA<T>))
             if (includeInactive || c->gameObject().activeInHierarchy())
-                found.push_back(dynamic_cast<T*>(c));
+                found.push_back(ComponentCast<T>(c));
         return found;
     }
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : ComponentsMatching(typeid(T), &IsA<T>))
-            if (includeInactive || c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
+            if (includeInactive || c->gameObject().activeInHierarchy()) return ComponentCast<T>(c);
         return nullptr;
     }
     // Bumped whenever a component is added or destroyed: a cache keyed on it knows when the
@@ -130,7 +130,7 @@ class World {
     void ForgetComponent(Component* component);
     template <typename T>
     static bool IsA(Component* c) {
-        return dynamic_cast<T*>(c) != nullptr;
+        return ComponentCast<T>(c) != nullptr;
     }
     const std::vector<Component*>& ComponentsMatching(std::type_index type,
                                                       bool (*matches)(Component*)) const;

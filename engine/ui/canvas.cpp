@@ -68,7 +68,7 @@ void Canvas::DrawScreen(DrawContext& context) {
     WalkCanvas(*this, [&](const UiNode& node) {
         if (node.alpha <= 0) return;
         for (const auto& component : node.object->components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            auto* graphic = ComponentCast<Graphic>(component.get());
             if (!graphic || !graphic->enabled()) continue;
             mesh.Clear();
             graphic->BuildMesh(mesh, node.rect, pixelsPerUnit);

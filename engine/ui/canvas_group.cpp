@@ -8,7 +8,7 @@ namespace engine {
 
 CanvasGroup::Effect CanvasGroup::Combine(const GameObject& object, Effect inherited) {
     for (const auto& component : object.components()) {
-        auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        auto* group = ComponentCast<CanvasGroup>(component.get());
         if (!group || !group->enabled()) continue;
         if (group->ignoreParentGroups) inherited = {};
         inherited.alpha *= group->alpha;

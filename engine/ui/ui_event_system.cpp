@@ -25,7 +25,7 @@ Handlers HandlersAbove(GameObject* hit) {
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
         for (const auto& component : t->gameObject().components()) {
             if (!component->isActiveAndEnabled()) continue;
-            auto* handler = dynamic_cast<UiPointerHandler*>(component.get());
+            auto* handler = ComponentCast<UiPointerHandler>(component.get());
             if (!handler) continue;
             if (!found.press && handler->WantsPress()) found.press = component.get();
             if (!found.drag && handler->WantsDrag()) found.drag = component.get();
@@ -78,7 +78,7 @@ std::vector<UiEventSystem::Hit> UiEventSystem::RaycastAll(Vec2 screen) const {
             Vec2 local;
             if (!ScreenToNodeLocal(node, screen, local) || !node.rect.Contains(local)) return;
             for (const auto& component : node.object->components()) {
-                auto* graphic = dynamic_cast<Graphic*>(component.get());
+                auto* graphic = ComponentCast<Graphic>(component.get());
                 if (graphic && graphic->enabled() && graphic->raycastTarget)
                     inCanvas.push_back({graphic, canvas, node.interactable});
             }
@@ -99,7 +99,7 @@ GameObject* UiEventSystem::pressedObject() const {
 }
 
 UiPointerHandler* UiEventSystem::Handler(const Ref<Component>& ref) const {
-    return dynamic_cast<UiPointerHandler*>(ref.Get());
+    return ComponentCast<UiPointerHandler>(ref.Get());
 }
 
 void UiEventSystem::ProcessPointer() {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace engine;
 
@@ -75,6 +77,19 @@ TEST(Physics2D, EachStepSendsEntersAndStaysInPairOrderThenExits) {
     auto* log = a->AddComponent<TriggerLog>();
     GameObject* b = box("b", 0.5f);
     GameObject* c = box("c", 10);
+    // A step goes through its pairs in the order of their colliders' ids (the smaller first),
+    // whatever order the objects were made or found in.
+    auto id = [](GameObject* go) {
+        const ObjectId i = go->GetComponent<BoxCollider2D>()->Id();
+        return std::pair(i.index, i.generation);
+    };
+    auto pair = [&](GameObject* other) {
+        return std::pair(std::min(id(a), id(other)), std::max(id(a), id(other)));
+    };
+    const bool bFirst = pair(b) < pair(c);
+    auto inOrder = [&](std::string ofB, std::string ofC) {
+        return bFirst ? std::vector<std::string>{ofB, ofC} : std::vector<std::string>{ofC, ofB};
+    };
     const struct {
         const char* what;
         std::function<void()> change;
@@ -85,7 +100,7 @@ TEST(Physics2D, EachStepSendsEntersAndStaysInPairOrderThenExits) {
          [&] {
              c->transform().SetPosition({0.2f, 0, 0});
          },
-         {"stay b", "enter c"}},
+         inOrder("stay b", "enter c")},
         {"b leaves",
          [&] {
              b->transform().SetPosition({-5, 0, 0});
@@ -96,7 +111,7 @@ TEST(Physics2D, EachStepSendsEntersAndStaysInPairOrderThenExits) {
              b->transform().SetPosition({0, 0, 0});
              world.Destroy(c);
          },
-         {"enter b", "stay c"}},
+         inOrder("enter b", "stay c")},
         {"c is gone without a word", [] {}, {"stay b"}},
     };
     for (const auto& step : steps) {
