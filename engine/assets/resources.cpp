@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -165,11 +166,27 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& name) {
 }
 
 namespace {
-// True when the request may finish now: in a reproducible run (headless, or recorded), at
-// once, waiting for its preparations if need be, so every run is the same (the wait decodes
-// what is still queued itself); otherwise once they are all ready.
+// Gives the background decoders up to one slice of this frame, returning as soon as all is
+// ready. The wait only watches: a decode taken on here could run far past the slice.
+void WaitOneSlice(const std::vector<AssetPreparation::Ready>& preparing) {
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::microseconds(Resources::kPreparationSliceMicros);
+    while (!AllReady(preparing) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+// True when the request may finish now. In a reproducible run that is decided by frames alone
+// (see ResourceRequest); the last frame waits for what is left, decoding what is still queued
+// itself. Otherwise once everything is ready.
 bool PreparationsDone(ResourceRequest& r) {
     if (Application::isReproducible()) {
+        if (r.preparing.empty()) return true;
+        // The frame that started the work has done its share (the read, the check): the
+        // slices begin on the next.
+        if (++r.framesPreparing < Resources::kReproduciblePreparationFrames) {
+            if (r.framesPreparing > 1) WaitOneSlice(r.preparing);
+            return false;
+        }
         for (const auto& ready : r.preparing)
             while (!ready())
                 if (!BackgroundJobs::Shared().RunOne()) std::this_thread::yield();

@@ -12,8 +12,10 @@ namespace engine {
 
 // An asynchronous template load. It advances once per frame (read, parse, check), then waits
 // for what its build needs decoded in the background (sprites). With a display it is done
-// once that is ready, so no frame waits; headless it is done on the frame after the check,
-// waiting there if need be, so a headless run is the same every time.
+// once that is ready, so no frame waits. In a reproducible run (headless, or recorded) it is
+// done a set number of frames after the check whatever the machine, so every run is the same:
+// each of those frames gives the decoders a short slice of wall time, and the last one takes
+// whatever is still left.
 struct ResourceRequest {
     std::string name;
     bool isDone = false;
@@ -24,6 +26,7 @@ struct ResourceRequest {
     int stage = 0;  // 0 read, 1 parse and check, 2 wait for preparations, 3 done
     std::string text;
     std::vector<std::function<bool()>> preparing;
+    int framesPreparing = 0;  // frames spent in stage 2
 };
 
 // Templates by resource name from the asset roots, cached once loaded.
@@ -43,6 +46,12 @@ class Resources {
 
     // Advances pending asynchronous loads by one step; the world runs it once per frame.
     static void StepAsync();
+
+    // In a reproducible run, the frames a load with something to prepare spends preparing, and
+    // the most wall time each of them waits for it: the decoding is spread over the frames of
+    // the fade that hides the load rather than landing on one.
+    static constexpr int kReproduciblePreparationFrames = 12;
+    static constexpr int kPreparationSliceMicros = 4000;
 
   private:
     static TemplatePtr LoadChecked(const std::string& name, std::string& error,
