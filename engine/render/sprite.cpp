@@ -148,13 +148,19 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
 
 void Sprite::ReleaseUnused() {
     const size_t before = Cache().size();
-    std::erase_if(Cache(), [](const auto& item) {
+    // Freeing a stage's worth of pictures takes the frame several milliseconds: their texels
+    // are freed on a background thread (the textures themselves belong to this one).
+    auto texels = std::make_shared<std::vector<std::vector<Color32>>>();
+    std::erase_if(Cache(), [&](const auto& item) {
         const CacheEntry& entry = item.second;
         // A decoding sprite is wanted soon; a missing one stays remembered as missing.
         // A sprite made from this one with another pivot holds the texture, not the entry.
-        return !Decoding(entry) && entry.sprite && entry.sprite.use_count() <= 1 &&
-               entry.sprite->texture().use_count() <= 1;
+        const bool unused = !Decoding(entry) && entry.sprite && entry.sprite.use_count() <= 1 &&
+                            entry.sprite->texture().use_count() <= 1;
+        if (unused) texels->push_back(entry.sprite->texture()->TakeTexels());
+        return unused;
     });
+    if (!texels->empty()) BackgroundJobs::Shared().Run([texels] { texels->clear(); });
     const CacheStats kept = cacheStats();
     Log::Info("Sprites: " + std::to_string(before - Cache().size()) + " released, " +
               std::to_string(kept.sprites) + " kept (" +

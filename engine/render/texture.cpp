@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include <utility>
+
 #include <png.h>
 
 #include <algorithm>
@@ -58,6 +60,13 @@ Texture::~Texture() {
     for (GpuCopyEntry& entry : copies_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     std::erase(LiveTextures(), this);
+}
+
+std::vector<Color32> Texture::TakeTexels() {
+    BringUpToDate();
+    width_ = height_ = 0;
+    opaque_ = -1;
+    return std::exchange(pixels_, {});
 }
 
 Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {

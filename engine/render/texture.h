@@ -94,6 +94,10 @@ class Texture {
     void SetPixels(const PixelRect& rect, std::span<const Color32> block);
     void Fill(Color32 c);
 
+    // Hands over the texels' storage, leaving the texture empty (0 x 0), so a big picture
+    // that is going away can be freed where no frame waits for it.
+    std::vector<Color32> TakeTexels();
+
     void MarkChanged(const PixelRect& rect);
     void MarkAllChanged() { MarkChanged(bounds()); }
 
