@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 
 #include "engine/scratch/scratch_brush.h"
 
@@ -328,6 +329,72 @@ TEST(ScratchMask, ThePictureShowsEveryStampWhenItIsReadEvenAfterTheMaskMovesOrGo
     }  // gone before anything read its last stamp
     EXPECT_EQ(picture->GetPixel(8, 20).a, 0);
     EXPECT_EQ(picture->GetPixel(20, 20).a, 255);  // never stamped
+}
+
+// At full quality the mask is the sprite's own region, texel for texel: every texel shows as
+// it is in the picture, and a fully transparent one shows nothing at all.
+TEST(ScratchMask, AtFullQualityTheDisplayIsTheSpritesRegionTexelForTexel) {
+    auto texture = std::make_shared<Texture>(40, 30);
+    std::mt19937 random(7);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const auto byte = [&] { return static_cast<uint8_t>(random() % 256); };
+            const uint8_t alpha = random() % 3 == 0 ? 0 : byte();
+            texture->SetPixel(x, y, {byte(), byte(), byte(), alpha});
+        }
+    const PixelRect region{5, 3, 27, 19};  // a sprite cut from part of a sheet
+    ScratchMask mask;
+    ASSERT_TRUE(mask.Build(Sprite(texture, region), 1, ScratchMode::Erase));
+    ASSERT_EQ(mask.width(), region.width);
+    ASSERT_EQ(mask.height(), region.height);
+    for (int y = 0; y < region.height; ++y)
+        for (int x = 0; x < region.width; ++x) {
+            const Color32 source = texture->GetPixel(region.x + x, region.y + y);
+            const Color32 shown = mask.display()->GetPixel(x, y);
+            SCOPED_TRACE(testing::Message() << "texel " << x << "," << y);
+            EXPECT_EQ(shown, source.a > 0 ? source : Color32{});
+        }
+}
+
+// Each coarse texel is the alpha-weighted mean colour and the mean alpha of the source texels
+// behind it, whatever the sizes (spans of unequal widths where the size does not divide), up to
+// a layer's size.
+TEST(ScratchMask, ACoarseTexelAveragesTheTexelsBehindIt) {
+    std::mt19937 random(11);
+    for (const auto& [width, height, divisor] :
+         {std::tuple{37, 23, 2}, std::tuple{64, 48, 4}, std::tuple{50, 29, 3},
+          std::tuple{1030, 1210, 3}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height << " / " << divisor);
+        auto texture = std::make_shared<Texture>(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto byte = [&] { return static_cast<uint8_t>(random() % 256); };
+                const uint8_t alpha = random() % 4 ? byte() : uint8_t{0};
+                texture->SetPixel(x, y, {byte(), byte(), byte(), alpha});
+            }
+        ScratchMask mask;
+        ASSERT_TRUE(mask.Build(*Sprite::Create(texture), divisor, ScratchMode::Erase));
+        const int w = mask.width(), h = mask.height();
+        ASSERT_EQ(w, static_cast<int>(std::lround(width / double(divisor))));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int x0 = x * width / w, x1 = (x + 1) * width / w;
+                const int y0 = y * height / h, y1 = (y + 1) * height / h;
+                uint64_t r = 0, a = 0;
+                for (int sy = y0; sy < y1; ++sy)
+                    for (int sx = x0; sx < x1; ++sx) {
+                        const Color32 c = texture->GetPixel(sx, sy);
+                        r += uint64_t(c.r) * c.a;
+                        a += c.a;
+                    }
+                const uint64_t n = uint64_t(x1 - x0) * (y1 - y0);
+                const Color32 shown = mask.display()->GetPixel(x, y);
+                EXPECT_EQ(shown.a, (a + n / 2) / n) << x << "," << y;
+                if (a > 0) {
+                    EXPECT_EQ(shown.r, (r + a / 2) / a) << x << "," << y;
+                }
+            }
+    }
 }
 
 TEST(ScratchMask, DownsamplesTheSpriteForCoarserQualities) {
