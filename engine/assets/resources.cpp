@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -144,11 +145,14 @@ TemplatePtr Resources::Load(const std::string& name) {
     return t;
 }
 
-std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& name) {
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& name,
+                                                      bool releaseUnusedFirst) {
     auto request = std::make_shared<ResourceRequest>();
     request->name = name;
+    request->releaseUnusedFirst = releaseUnusedFirst;
     auto it = Cache().find(name);
-    if (it != Cache().end()) {
+    // A release first waits for the steps: what is destroyed this frame still holds its assets.
+    if (it != Cache().end() && !releaseUnusedFirst) {
         request->asset = it->second;
         request->preparing = StartPreparations(name);
         request->stage = 2;
@@ -219,6 +223,7 @@ void Resources::StepAsync() {
             }
             r->text.clear();
             if (r->asset) {
+                if (r->releaseUnusedFirst) UnloadAllBut(r->name);
                 r->preparing = StartPreparations(r->name);
                 r->stage = 2;
                 r->progress = 0.9f;
@@ -245,23 +250,34 @@ void Resources::ClearCache() {
 }
 
 namespace {
-std::vector<void (*)()>& Releasers() {
-    static std::vector<void (*)()> releasers;
+std::vector<void (*)(const Resources::Wanted&)>& Releasers() {
+    static std::vector<void (*)(const Resources::Wanted&)> releasers;
     return releasers;
 }
 }  // namespace
 
-void Resources::AddUnusedAssetsReleaser(void (*release)()) {
+void Resources::AddUnusedAssetsReleaser(void (*release)(const Wanted& wanted)) {
     Releasers().push_back(release);
 }
 
 void Resources::UnloadUnusedAssets() {
+    UnloadUnusedAssetsExcept([](const std::string&) { return false; });
+}
+
+void Resources::UnloadUnusedAssetsExcept(const Wanted& wanted) {
     std::erase_if(Cache(), [](const auto& entry) {
         if (entry.second.use_count() > 1) return false;
         Preparations().erase(entry.first);
         return true;
     });
-    for (auto release : Releasers()) release();
+    for (auto release : Releasers()) release(wanted);
+}
+
+void Resources::UnloadAllBut(const std::string& templateName) {
+    std::set<std::string, std::less<>> keys;
+    if (auto it = Preparations().find(templateName); it != Preparations().end())
+        for (const auto& note : it->second) keys.insert(note.key);
+    UnloadUnusedAssetsExcept([&keys](const std::string& key) { return keys.contains(key); });
 }
 
 GameObject* Instantiate(const std::string& templateName, Transform* parent) {

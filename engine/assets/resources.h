@@ -23,6 +23,9 @@ struct ResourceRequest {
     TemplatePtr asset;  // null when the load failed
     std::string error;
 
+    // Before its preparations start, drop the cached assets nothing holds that this template
+    // does not need (see Resources::LoadAsync).
+    bool releaseUnusedFirst = false;
     int stage = 0;  // 0 read, 1 parse and check, 2 wait for preparations, 3 done
     std::string text;
     std::vector<std::function<bool()>> preparing;
@@ -34,15 +37,23 @@ class Resources {
   public:
     // Null, with a log line naming the asset and what is wrong, when it cannot be loaded.
     static TemplatePtr Load(const std::string& name);
-    static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& name);
+    // releaseUnusedFirst: once the template is checked and before its sprites start decoding,
+    // the cached assets that nothing holds and that it does not name go (what a stage that
+    // has just been taken down leaves behind), so the two stages' pictures are never held
+    // side by side, while those both use stay. The release waits for a later frame than the
+    // call, after objects destroyed during it have gone.
+    static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& name,
+                                                      bool releaseUnusedFirst = false);
     // Reads a JSON document by resource name ("scenes/build"), with the same name rules.
     static bool LoadJson(const std::string& name, nlohmann::json& out, std::string& error);
     static void ClearCache();
     // Drops cached templates, and the cached assets of other kinds (sprites), that nothing
     // else holds. Called once the next stage is built, what it shares with the last survives.
     static void UnloadUnusedAssets();
-    // Another kind of cached asset drops what is unused with the templates.
-    static void AddUnusedAssetsReleaser(void (*release)());
+    // Another kind of cached asset drops what is unused with the templates, keeping what is
+    // wanted: a template about to be prepared names it by its preparation key.
+    using Wanted = std::function<bool(const std::string& preparationKey)>;
+    static void AddUnusedAssetsReleaser(void (*release)(const Wanted& wanted));
 
     // Advances pending asynchronous loads by one step; the world runs it once per frame.
     static void StepAsync();
@@ -54,6 +65,9 @@ class Resources {
     static constexpr int kPreparationSliceMicros = 4000;
 
   private:
+    static void UnloadUnusedAssetsExcept(const Wanted& wanted);
+    // Everything unused goes but what the template (held, so kept) will prepare.
+    static void UnloadAllBut(const std::string& templateName);
     static TemplatePtr LoadChecked(const std::string& name, std::string& error,
                                    std::vector<std::string>& loading);
     static TemplatePtr Parse(const std::string& name, const std::string& text, std::string& error,

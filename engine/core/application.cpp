@@ -1,5 +1,9 @@
 #include "engine/core/application.h"
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "engine/core/world.h"
 
 namespace engine {
@@ -53,6 +57,14 @@ Subscription Application::SubscribePauseChanges(std::function<void(bool)> listen
 }
 bool Application::isPaused() {
     return State().paused;
+}
+
+int64_t Application::residentBytes() {
+    // The second number of /proc/self/statm is the resident set, in pages.
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    if (!(statm >> size >> resident)) return 0;
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 void Application::Quit(int exitCode) {

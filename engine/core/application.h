@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,6 +32,10 @@ class Application {
     static bool isPaused();
     // Told each change of the paused state (a recording of the session writes them down).
     [[nodiscard]] static Subscription SubscribePauseChanges(std::function<void(bool)> listener);
+
+    // The memory the process holds right now (its resident set), for log lines that follow
+    // what stays loaded; 0 where the system does not say.
+    static int64_t residentBytes();
 
     static void Quit(int exitCode = 0);
     static bool quitRequested();

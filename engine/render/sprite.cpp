@@ -29,7 +29,9 @@ std::map<std::string, CacheEntry, std::less<>>& Cache() {
 
 // Unused sprites go with unused templates.
 const bool kReleasedWithTemplates =
-    (Resources::AddUnusedAssetsReleaser([] { Sprite::ReleaseUnused(); }), true);
+    (Resources::AddUnusedAssetsReleaser(
+         [](const Resources::Wanted& wanted) { Sprite::ReleaseUnused(wanted); }),
+     true);
 
 bool Decoding(const CacheEntry& entry) {
     return entry.decoding.valid();
@@ -45,6 +47,7 @@ std::shared_ptr<Sprite> MakeSprite(std::string_view name, const std::filesystem:
     const std::optional<PictureFrame> frame = decoded.frame;
     auto texture = Texture::FromDecoded(file, std::move(decoded));
     if (!texture) return nullptr;
+    texture->SetLabel(std::string(name));
     const PixelRect rect = texture->bounds();
     // Kept smaller than drawn: blend between the texels rather than show each as a block.
     if (frame && frame->content.width != rect.width) texture->SetSmoothScaling(true);
@@ -146,7 +149,11 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
     return ready;
 }
 
-void Sprite::ReleaseUnused() {
+std::string Sprite::PreparationKey(std::string_view name) {
+    return "sprite:" + std::string(name);
+}
+
+void Sprite::ReleaseUnused(const std::function<bool(const std::string& key)>& wanted) {
     const size_t before = Cache().size();
     // Freeing a stage's worth of pictures takes the frame several milliseconds: their texels
     // are freed on a background thread (the textures themselves belong to this one).
@@ -156,7 +163,8 @@ void Sprite::ReleaseUnused() {
         // A decoding sprite is wanted soon; a missing one stays remembered as missing.
         // A sprite made from this one with another pivot holds the texture, not the entry.
         const bool unused = !Decoding(entry) && entry.sprite && entry.sprite.use_count() <= 1 &&
-                            entry.sprite->texture().use_count() <= 1;
+                            entry.sprite->texture().use_count() <= 1 &&
+                            !(wanted && wanted(PreparationKey(item.first)));
         if (unused) texels->push_back(entry.sprite->texture()->TakeTexels());
         return unused;
     });

@@ -23,7 +23,7 @@ bool FieldCodec<SpritePtr>::Validate(const nlohmann::json& v, ValidateContext& c
     if (!why.empty()) return ctx.Fail("refused sprite name: " + why);
     // The build will want its pixels: a template loaded through the resource cache has them
     // decoded in the background meanwhile.
-    AssetPreparation::Add("sprite:" + name->get<std::string>(),
+    AssetPreparation::Add(Sprite::PreparationKey(name->get<std::string>()),
                           [sprite = name->get<std::string>()] { return Sprite::Prefetch(sprite); });
     return true;
 }

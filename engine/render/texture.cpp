@@ -5,10 +5,12 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/render/picture_frame.h"
 #include "engine/render/png_quick_decode.h"
 
@@ -255,6 +257,37 @@ void Texture::Upload(GpuCopyEntry& entry, const PixelRect& rect) {
     ++stats_.uploads;
     stats_.texelsSent += static_cast<int64_t>(rect.width) * rect.height;
     stats_.lastRect = rect;
+}
+
+Texture::Holdings Texture::HeldPixels(size_t largest) {
+    Holdings out;
+    std::vector<Held> all;
+    for (const Texture* texture : LiveTextures()) {
+        const int64_t bytes = static_cast<int64_t>(texture->pixels_.capacity()) * sizeof(Color32);
+        ++out.textures;
+        out.bytes += bytes;
+        all.push_back({texture->label_.empty() ? std::to_string(texture->width_) + "x" +
+                                                     std::to_string(texture->height_)
+                                               : texture->label_,
+                       bytes});
+    }
+    const size_t kept = std::min(largest, all.size());
+    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept), all.end(),
+                      [](const Held& a, const Held& b) { return a.bytes > b.bytes; });
+    all.resize(kept);
+    out.largest = std::move(all);
+    return out;
+}
+
+std::string Texture::HeldPixelsSummary(size_t largest) {
+    const auto mib = [](int64_t bytes) {
+        return NumberText(std::round(bytes / (1024.0 * 1024.0) * 10) / 10);
+    };
+    const Holdings held = HeldPixels(largest);
+    std::string line = std::to_string(held.textures) + " pictures hold " + mib(held.bytes) +
+                       " MiB of texels; largest:";
+    for (const Held& h : held.largest) line += " " + h.label + " " + mib(h.bytes);
+    return line;
 }
 
 void Texture::ForgetRenderer(SDL_Renderer* renderer) {

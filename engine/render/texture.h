@@ -134,6 +134,25 @@ class Texture {
     };
     const UploadStats& uploadStats() const { return stats_; }
 
+    // What the picture is, for the memory report (a sprite's resource name); empty for
+    // working textures made in code.
+    void SetLabel(std::string label) { label_ = std::move(label); }
+    const std::string& label() const { return label_; }
+
+    // The texels every live texture holds on the CPU, for finding what stays loaded and why.
+    struct Held {
+        std::string label;  // "WxH" when the texture has none
+        int64_t bytes = 0;
+    };
+    struct Holdings {
+        int textures = 0;
+        int64_t bytes = 0;
+        std::vector<Held> largest;  // biggest first
+    };
+    static Holdings HeldPixels(size_t largest);
+    // One log line: the total, then the largest few with their sizes.
+    static std::string HeldPixelsSummary(size_t largest = 6);
+
   private:
     struct GpuCopyEntry {
         SDL_Renderer* renderer = nullptr;
@@ -153,6 +172,7 @@ class Texture {
     void* writer_ = nullptr;
     bool smooth_ = false;
     UploadStats stats_;
+    std::string label_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -99,6 +101,9 @@ bool SceneManager::Activate(int index, const TemplatePtr& scene) {
     world_.DestroySceneObjects();
     active_ = index;
     scene->InstantiateAll(world_);
+    Log::Info("Scene " + std::to_string(index) + " built, " +
+              std::to_string(Application::residentBytes() >> 20) +
+              " MiB resident: " + Texture::HeldPixelsSummary());
     loaded_.Raise(index);
     return true;
 }

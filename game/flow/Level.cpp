@@ -2,8 +2,10 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
@@ -98,7 +100,9 @@ engine::Routine Level::LoadStageAsync() {
         co_return;
     }
     const std::string name = _stages[stageID];
-    auto request = engine::Resources::LoadAsync(name);
+    // The finished stage is gone by the time this stage's pictures decode: its own pictures go
+    // first, those the two share stay.
+    auto request = engine::Resources::LoadAsync(name, /*releaseUnusedFirst=*/true);
     engine::WaitUntil loaded{[request] { return request->isDone; }};
     co_await loaded;
     loading_ = false;
@@ -114,9 +118,11 @@ engine::Routine Level::LoadStageAsync() {
     _currentStage = stage;
     root->SetActive(true);
     stage->LoadStage(this);
-    // Only now that the new stage holds what it shares with the finished one (a backdrop) do
-    // the finished one's other assets go.
+    // What was prepared and the build did not take goes too.
     engine::Resources::UnloadUnusedAssets();
+    engine::Log::Info("Stage " + name + " started, " +
+                      std::to_string(engine::Application::residentBytes() >> 20) +
+                      " MiB resident: " + engine::Texture::HeldPixelsSummary());
 }
 
 void Level::Bind(engine::ClassBuilder<Level>& c) {

@@ -29,13 +29,20 @@ constexpr const char* kStage = R"({"objects": [
     {"id": 1, "name": "Backdrop", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "art/backdrop"}}]},
     {"id": 2, "name": "Mud", "parent": 1, "components": [{"type": "SpriteRenderer", "fields": {"sprite": "art/mud"}}]}]})";
 
+// The stage after it: the same backdrop, other dirt.
+constexpr const char* kNextStage = R"({"objects": [
+    {"id": 1, "name": "Backdrop", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "art/backdrop"}}]},
+    {"id": 2, "name": "Grass", "parent": 1, "components": [{"type": "SpriteRenderer", "fields": {"sprite": "art/grass"}}]}]})";
+
 class SpriteCache : public ::testing::Test {
   protected:
     void SetUp() override {
         Sprite::ClearCache();
         WritePng(assets_, "art/backdrop", 16, 8);
         WritePng(assets_, "art/mud", 4, 4);
+        WritePng(assets_, "art/grass", 2, 2);
         assets_.Write("stage.json", kStage);
+        assets_.Write("next_stage.json", kNextStage);
     }
     void TearDown() override {
         Application::SetHeadless(true);
@@ -95,6 +102,31 @@ TEST_F(SpriteCache, UnusedSpritesGoWithUnusedTemplatesAndWhatIsStillShownStays) 
     for (const auto& line : log.Lines())
         if (line.text.find("Missing sprite: art/nothing.png") != std::string::npos) ++reports;
     EXPECT_EQ(reports, 1) << log.Joined();
+}
+
+TEST_F(SpriteCache, ASwitchLetsTheFinishedStagesPicturesGoBeforeTheNextOnesDecode) {
+    for (bool nextCached : {false, true}) {
+        SCOPED_TRACE(nextCached ? "next stage's template cached" : "next stage read afresh");
+        Sprite::ClearCache();
+        Resources::ClearCache();
+        World world;
+        if (nextCached) ASSERT_TRUE(Resources::Load("next_stage"));
+        Sprite::ClearCache();
+        GameObject* stage = Instantiate("stage");
+        ASSERT_NE(stage, nullptr);
+        std::weak_ptr<Texture> backdrop = Sprite::Load("art/backdrop")->texture();
+        // Taken down and the next one asked for in the same frame, as behind the white fade.
+        world.Destroy(stage);
+        auto request = Resources::LoadAsync("next_stage", /*releaseUnusedFirst=*/true);
+        for (int frame = 0; frame < 100 && !request->isDone; ++frame) world.Tick(0.01);
+        ASSERT_TRUE(request->isDone);
+        ASSERT_TRUE(request->asset);
+        // Ready to build: the mud is gone, the grass decoded, and the shared backdrop was never
+        // decoded again.
+        EXPECT_EQ(Sprite::cacheStats().sprites, 2);
+        EXPECT_EQ(Sprite::cacheStats().texels, 16 * 8 + 2 * 2);
+        EXPECT_EQ(Sprite::Load("art/backdrop")->texture(), backdrop.lock());
+    }
 }
 
 TEST_F(SpriteCache, ABrokenFileIsReportedWithItsNameWhetherPrefetchedOrNot) {

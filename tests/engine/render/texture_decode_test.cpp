@@ -81,5 +81,23 @@ TEST_F(TextureDecodeTest, ADamagedFileIsRefusedWithAReasonAndNoPixels) {
     EXPECT_FALSE(Texture::DecodePng(folder_ / "missing.png").error.empty());
 }
 
+TEST(TextureHoldings, TheInventoryCountsLiveTexturesAndNamesTheLargestFirst) {
+    const Texture::Holdings before = Texture::HeldPixels(0);
+    auto small = std::make_shared<Texture>(4, 4);
+    auto big = std::make_shared<Texture>(32, 16);
+    big->SetLabel("art/big");
+    {
+        const Texture::Holdings held = Texture::HeldPixels(2);
+        EXPECT_EQ(held.textures, before.textures + 2);
+        EXPECT_EQ(held.bytes, before.bytes + (4 * 4 + 32 * 16) * 4);
+        ASSERT_EQ(held.largest.size(), 2u);
+        EXPECT_EQ(held.largest[0].label, "art/big");
+        EXPECT_EQ(held.largest[0].bytes, 32 * 16 * 4);
+        EXPECT_EQ(held.largest[1].label, "4x4");  // a working texture goes by its size
+    }
+    big.reset();
+    EXPECT_EQ(Texture::HeldPixels(0).bytes, before.bytes + 4 * 4 * 4);
+}
+
 }  // namespace
 }  // namespace engine
