@@ -48,6 +48,10 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<std::type_index> bases;  // nearest first
+    // Notes what building a component of this type will want prepared, from the fields a
+    // template gives it (AssetPreparation::Add), where that depends on more than one field.
+    // Called once its fields are checked; fields changed through a piece are not seen.
+    void (*prepare)(const nlohmann::json& fields) = nullptr;
 
     const FieldInfo* FindField(std::string_view field) const;
     const MethodInfo* FindMethod(std::string_view method) const;
@@ -150,6 +154,12 @@ class ClassBuilder {
         info_.methods.push_back({std::move(name), arg, [fn](Object& target, const MethodArg& a) {
                                      fn(static_cast<T&>(target), a);
                                  }});
+        return *this;
+    }
+
+    // What a component built from these fields will want prepared (see TypeInfo::prepare).
+    ClassBuilder& Prepare(void (*prepare)(const nlohmann::json& fields)) {
+        info_.prepare = prepare;
         return *this;
     }
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -151,7 +150,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& name,
     request->name = name;
     request->releaseUnusedFirst = releaseUnusedFirst;
     auto it = Cache().find(name);
-    // A release first waits for the steps: what is destroyed this frame still holds its assets.
+    // A release first waits for a step: what is destroyed this frame still holds its assets.
     if (it != Cache().end() && !releaseUnusedFirst) {
         request->asset = it->second;
         request->preparing = StartPreparations(name);
@@ -223,8 +222,8 @@ void Resources::StepAsync() {
             }
             r->text.clear();
             if (r->asset) {
-                if (r->releaseUnusedFirst) UnloadAllBut(r->name);
                 r->preparing = StartPreparations(r->name);
+                if (r->releaseUnusedFirst) UnloadUnusedAssets(/*keepJustAskedFor=*/true);
                 r->stage = 2;
                 r->progress = 0.9f;
             }
@@ -250,34 +249,23 @@ void Resources::ClearCache() {
 }
 
 namespace {
-std::vector<void (*)(const Resources::Wanted&)>& Releasers() {
-    static std::vector<void (*)(const Resources::Wanted&)> releasers;
+std::vector<void (*)(bool)>& Releasers() {
+    static std::vector<void (*)(bool)> releasers;
     return releasers;
 }
 }  // namespace
 
-void Resources::AddUnusedAssetsReleaser(void (*release)(const Wanted& wanted)) {
+void Resources::AddUnusedAssetsReleaser(void (*release)(bool keepJustAskedFor)) {
     Releasers().push_back(release);
 }
 
-void Resources::UnloadUnusedAssets() {
-    UnloadUnusedAssetsExcept([](const std::string&) { return false; });
-}
-
-void Resources::UnloadUnusedAssetsExcept(const Wanted& wanted) {
+void Resources::UnloadUnusedAssets(bool keepJustAskedFor) {
     std::erase_if(Cache(), [](const auto& entry) {
         if (entry.second.use_count() > 1) return false;
         Preparations().erase(entry.first);
         return true;
     });
-    for (auto release : Releasers()) release(wanted);
-}
-
-void Resources::UnloadAllBut(const std::string& templateName) {
-    std::set<std::string, std::less<>> keys;
-    if (auto it = Preparations().find(templateName); it != Preparations().end())
-        for (const auto& note : it->second) keys.insert(note.key);
-    UnloadUnusedAssetsExcept([&keys](const std::string& key) { return keys.contains(key); });
+    for (auto release : Releasers()) release(keepJustAskedFor);
 }
 
 GameObject* Instantiate(const std::string& templateName, Transform* parent) {

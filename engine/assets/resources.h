@@ -23,10 +23,8 @@ struct ResourceRequest {
     TemplatePtr asset;  // null when the load failed
     std::string error;
 
-    // Before its preparations start, drop the cached assets nothing holds that this template
-    // does not need (see Resources::LoadAsync).
-    bool releaseUnusedFirst = false;
-    int stage = 0;  // 0 read, 1 parse and check, 2 wait for preparations, 3 done
+    bool releaseUnusedFirst = false;  // see Resources::LoadAsync
+    int stage = 0;                    // 0 read, 1 parse and check, 2 wait for preparations, 3 done
     std::string text;
     std::vector<std::function<bool()>> preparing;
     int framesPreparing = 0;  // frames spent in stage 2
@@ -37,11 +35,11 @@ class Resources {
   public:
     // Null, with a log line naming the asset and what is wrong, when it cannot be loaded.
     static TemplatePtr Load(const std::string& name);
-    // releaseUnusedFirst: once the template is checked and before its sprites start decoding,
-    // the cached assets that nothing holds and that it does not name go (what a stage that
-    // has just been taken down leaves behind), so the two stages' pictures are never held
-    // side by side, while those both use stay. The release waits for a later frame than the
-    // call, after objects destroyed during it have gone.
+    // releaseUnusedFirst: as the template's preparations start (its sprites begin to decode),
+    // the cached assets that nothing holds and that it does not ask for go (what a stage that
+    // has just been taken down leaves behind), so two stages' pictures are never held side by
+    // side, while those both show stay. The release comes on a later frame than the call,
+    // once objects destroyed meanwhile have let go of theirs.
     static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& name,
                                                       bool releaseUnusedFirst = false);
     // Reads a JSON document by resource name ("scenes/build"), with the same name rules.
@@ -49,11 +47,10 @@ class Resources {
     static void ClearCache();
     // Drops cached templates, and the cached assets of other kinds (sprites), that nothing
     // else holds. Called once the next stage is built, what it shares with the last survives.
-    static void UnloadUnusedAssets();
-    // Another kind of cached asset drops what is unused with the templates, keeping what is
-    // wanted: a template about to be prepared names it by its preparation key.
-    using Wanted = std::function<bool(const std::string& preparationKey)>;
-    static void AddUnusedAssetsReleaser(void (*release)(const Wanted& wanted));
+    // keepJustAskedFor: what preparations asked for since the last release stays too.
+    static void UnloadUnusedAssets(bool keepJustAskedFor = false);
+    // Another kind of cached asset drops what is unused with the templates.
+    static void AddUnusedAssetsReleaser(void (*release)(bool keepJustAskedFor));
 
     // Advances pending asynchronous loads by one step; the world runs it once per frame.
     static void StepAsync();
@@ -65,9 +62,6 @@ class Resources {
     static constexpr int kPreparationSliceMicros = 4000;
 
   private:
-    static void UnloadUnusedAssetsExcept(const Wanted& wanted);
-    // Everything unused goes but what the template (held, so kept) will prepare.
-    static void UnloadAllBut(const std::string& templateName);
     static TemplatePtr LoadChecked(const std::string& name, std::string& error,
                                    std::vector<std::string>& loading);
     static TemplatePtr Parse(const std::string& name, const std::string& text, std::string& error,

@@ -443,6 +443,8 @@ class Template::Reader {
             PathScope item(ctx_, c);
             PathScope fields(ctx_, "fields");
             if (!ValidateFields(*components[c].type, components[c].fields, ctx_)) return false;
+            // A component's own fields (an override sets only some of them).
+            if (components[c].type->prepare) components[c].type->prepare(components[c].fields);
         }
         return true;
     }

@@ -20,6 +20,7 @@ struct CacheEntry {
     std::shared_ptr<Sprite> sprite;  // null for a missing or broken file, remembered
     std::filesystem::path file;
     std::future<Texture::Decoded> decoding;  // valid until the sprite is made
+    bool askedFor = false;                   // prefetched since the last release
 };
 
 std::map<std::string, CacheEntry, std::less<>>& Cache() {
@@ -29,9 +30,7 @@ std::map<std::string, CacheEntry, std::less<>>& Cache() {
 
 // Unused sprites go with unused templates.
 const bool kReleasedWithTemplates =
-    (Resources::AddUnusedAssetsReleaser(
-         [](const Resources::Wanted& wanted) { Sprite::ReleaseUnused(wanted); }),
-     true);
+    (Resources::AddUnusedAssetsReleaser([](bool keep) { Sprite::ReleaseUnused(keep); }), true);
 
 bool Decoding(const CacheEntry& entry) {
     return entry.decoding.valid();
@@ -137,9 +136,13 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
         return it == Cache().end() || !Decoding(it->second) ||
                it->second.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
-    if (Cache().contains(name)) return ready;
+    if (auto it = Cache().find(name); it != Cache().end()) {
+        it->second.askedFor = true;
+        return ready;
+    }
     auto file = SpriteFile(name);
     CacheEntry& entry = Cache().emplace(std::string(name), CacheEntry{}).first->second;
+    entry.askedFor = true;
     if (!file) return ready;  // reported now, and remembered as missing
     entry.file = *file;
     auto promise = std::make_shared<std::promise<Texture::Decoded>>();
@@ -149,11 +152,7 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
     return ready;
 }
 
-std::string Sprite::PreparationKey(std::string_view name) {
-    return "sprite:" + std::string(name);
-}
-
-void Sprite::ReleaseUnused(const std::function<bool(const std::string& key)>& wanted) {
+void Sprite::ReleaseUnused(bool keepJustAskedFor) {
     const size_t before = Cache().size();
     // Freeing a stage's worth of pictures takes the frame several milliseconds: their texels
     // are freed on a background thread (the textures themselves belong to this one).
@@ -164,11 +163,12 @@ void Sprite::ReleaseUnused(const std::function<bool(const std::string& key)>& wa
         // A sprite made from this one with another pivot holds the texture, not the entry.
         const bool unused = !Decoding(entry) && entry.sprite && entry.sprite.use_count() <= 1 &&
                             entry.sprite->texture().use_count() <= 1 &&
-                            !(wanted && wanted(PreparationKey(item.first)));
+                            !(keepJustAskedFor && entry.askedFor);
         if (unused) texels->push_back(entry.sprite->texture()->TakeTexels());
         return unused;
     });
     if (!texels->empty()) BackgroundJobs::Shared().Run([texels] { texels->clear(); });
+    for (auto& [name, entry] : Cache()) entry.askedFor = false;
     const CacheStats kept = cacheStats();
     Log::Info("Sprites: " + std::to_string(before - Cache().size()) + " released, " +
               std::to_string(kept.sprites) + " kept (" +

@@ -31,12 +31,10 @@ class Sprite {
     // Starts decoding a sprite's file on a background thread, so a later Load finds it ready
     // (or waits only for what is left). Returns a test that says when it is ready.
     static std::function<bool()> Prefetch(std::string_view name);
-    // Drops cached sprites nothing else holds, but those wanted (named by PreparationKey):
-    // the next stage's, when a switch releases before it decodes, so what the two stages
-    // share (a backdrop) survives the switch and nothing else does.
-    static void ReleaseUnused(const std::function<bool(const std::string& key)>& wanted = {});
-    // How a template that names the sprite says it will want it.
-    static std::string PreparationKey(std::string_view name);
+    // Drops cached sprites nothing else holds. keepJustAskedFor keeps those prefetched since
+    // the last release as well: a stage switch releases as the next stage's preparations
+    // start, so what the two stages share (a backdrop) survives and nothing else does.
+    static void ReleaseUnused(bool keepJustAskedFor = false);
     // Cached sprites and the texels they hold; those still decoding are not counted (those
     // whose decoding has finished are, and become sprites now).
     struct CacheStats {

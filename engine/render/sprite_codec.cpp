@@ -23,7 +23,7 @@ bool FieldCodec<SpritePtr>::Validate(const nlohmann::json& v, ValidateContext& c
     if (!why.empty()) return ctx.Fail("refused sprite name: " + why);
     // The build will want its pixels: a template loaded through the resource cache has them
     // decoded in the background meanwhile.
-    AssetPreparation::Add(Sprite::PreparationKey(name->get<std::string>()),
+    AssetPreparation::Add("sprite:" + name->get<std::string>(),
                           [sprite = name->get<std::string>()] { return Sprite::Prefetch(sprite); });
     return true;
 }
@@ -47,6 +47,18 @@ void FieldCodec<SpritePtr>::Apply(const nlohmann::json& v, SpritePtr& out, Apply
     const float ppu = v.value("pixelsPerUnit", base->pixelsPerUnit());
     out = std::make_shared<Sprite>(base->texture(), base->rect(), pivot, ppu, base->name(),
                                    base->frame());
+}
+
+bool FieldCodec<SpriteOnDemand>::Validate(const nlohmann::json& v, ValidateContext& ctx) {
+    if (v.is_null()) return true;
+    if (!v.is_string()) return ctx.Fail("expected a sprite name");
+    const std::string why = AssetPaths::CheckName(v.get<std::string>());
+    return why.empty() || ctx.Fail("refused sprite name: " + why);
+}
+
+void FieldCodec<SpriteOnDemand>::Apply(const nlohmann::json& v, SpriteOnDemand& out,
+                                       ApplyContext&) {
+    out.name = v.is_string() ? v.get<std::string>() : std::string();
 }
 
 }  // namespace engine

@@ -16,4 +16,22 @@ struct FieldCodec<SpritePtr> {
     static void Apply(const nlohmann::json& v, SpritePtr& out, ApplyContext&);
 };
 
+// A sprite named in an asset but decoded only when asked for: one of several looks of which
+// one is shown. Nothing is prepared for it and it holds no texels until Load; a missing or
+// broken file is logged then. The same names as a sprite field, or null for none.
+struct SpriteOnDemand {
+    std::string name;  // empty: none
+
+    SpriteOnDemand() = default;
+    SpriteOnDemand(std::string resourceName) : name(std::move(resourceName)) {}
+    // The sprite, decoded now unless it is already loaded or prepared; null for none.
+    SpritePtr Load() const { return name.empty() ? nullptr : Sprite::Load(name); }
+};
+
+template <>
+struct FieldCodec<SpriteOnDemand> {
+    static bool Validate(const nlohmann::json& v, ValidateContext& ctx);
+    static void Apply(const nlohmann::json& v, SpriteOnDemand& out, ApplyContext&);
+};
+
 }  // namespace engine

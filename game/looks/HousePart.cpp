@@ -1,5 +1,6 @@
 #include "game/looks/HousePart.h"
 
+#include "engine/assets/asset_preparation.h"
 #include "engine/assets/field_codec.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -22,11 +23,12 @@ void HousePart::ShowRestored() {
     if (looks && looks->ApplyStoredLook()) return;
     engine::SpriteRenderer* renderer = Renderer();
     if (!renderer) return;
-    if (!restoredSprite) {
+    engine::SpritePtr restored = restoredSprite.Load();
+    if (!restored) {
         engine::Log::Warning("House part '" + gameObject().name() + "' has no restored sprite");
         return;
     }
-    renderer->sprite = restoredSprite;
+    renderer->sprite = std::move(restored);
 }
 
 bool HousePart::ChosenLookShown() {
@@ -34,9 +36,32 @@ bool HousePart::ChosenLookShown() {
     // a look it can show counts (an unusable stored number falls back to the plain look).
     const auto* looks = gameObject().GetComponent<UpdatedSprites>();
     if (!looks) return false;
-    const auto value = UpdatedSprites::StoredAsset(looks->_spritesType, level);
-    return value && *value >= 0 && *value < static_cast<int>(looks->_sprites.size()) &&
-           looks->_sprites[*value];
+    const auto* look = UpdatedSprites::StoredLook(looks->_spritesType, level, looks->_sprites);
+    return look && look->Load();
+}
+
+void HousePart::NotePreparations(const nlohmann::json& fields) {
+    engine::ApplyContext none;
+    HousePart part;
+    engine::FieldCodec<int>::Apply(fields.value("level", nlohmann::json(0)), part.level, none);
+    engine::FieldCodec<int>::Apply(fields.value("restoredByStage", nlohmann::json(0)),
+                                   part.restoredByStage, none);
+    if (fields.contains("restoredSprite"))
+        engine::FieldCodec<engine::SpriteOnDemand>::Apply(fields["restoredSprite"],
+                                                          part.restoredSprite, none);
+    if (part.restoredSprite.name.empty()) return;
+    // Read when the stage is loaded: the stage that restores the part shows the restored look
+    // at its end, those after it from the start.
+    const int level = part.level, stage = part.restoredByStage;
+    const std::string name = part.restoredSprite.name;
+    engine::AssetPreparation::Add(
+        "restored:" + name + "@" + std::to_string(level) + "/" + std::to_string(stage),
+        [level, stage, name]() -> engine::AssetPreparation::Ready {
+            if (PlayerPrefsManager::LevelIndex() == level &&
+                PlayerPrefsManager::LevelStage() >= stage)
+                return engine::Sprite::Prefetch(name);
+            return [] { return true; };
+        });
 }
 
 engine::SpriteRenderer* HousePart::Renderer() {
@@ -49,7 +74,8 @@ void HousePart::Bind(engine::ClassBuilder<HousePart>& c) {
         .Field("restoredByStage", &HousePart::restoredByStage)
         .Field("restoredSprite", &HousePart::restoredSprite)
         .Field("spriteRenderer", &HousePart::spriteRenderer)
-        .Method("ShowRestored", &HousePart::ShowRestored);
+        .Method("ShowRestored", &HousePart::ShowRestored)
+        .Prepare(&HousePart::NotePreparations);
 }
 
 ENGINE_REGISTER(HousePart)

@@ -3,7 +3,7 @@
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/render/sprite.h"
+#include "engine/render/sprite_codec.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -23,7 +23,8 @@ class HousePart : public engine::Component {
 
     int level = 0;
     int restoredByStage = 0;
-    engine::SpritePtr restoredSprite;
+    // Decoded only for a stage that shows it: the one that restores the part and those after.
+    engine::SpriteOnDemand restoredSprite;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;  // none: the object's own
 
     void OnEnable() override;
@@ -31,6 +32,8 @@ class HousePart : public engine::Component {
     void ShowRestored();
 
     bool StageDone() const;
+
+    static void NotePreparations(const nlohmann::json& fields);
 
   private:
     bool ChosenLookShown();

@@ -1,5 +1,6 @@
 #include "game/looks/UpdatedSprites.h"
 
+#include "engine/assets/asset_preparation.h"
 #include "engine/assets/field_codec.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -30,6 +31,34 @@ void UpdatedSprites::DeleteAsset(SpritesType spritesType, int levelID) {
     engine::Prefs::DeleteKey(Key(spritesType, levelID));
 }
 
+const engine::SpriteOnDemand* UpdatedSprites::StoredLook(
+    SpritesType spritesType, int levelID, const std::vector<engine::SpriteOnDemand>& looks) {
+    const std::optional<int> value = StoredAsset(spritesType, levelID);
+    if (!value || *value < 0 || *value >= static_cast<int>(looks.size()) ||
+        looks[*value].name.empty())
+        return nullptr;
+    return &looks[*value];
+}
+
+void UpdatedSprites::NotePreparations(const nlohmann::json& fields) {
+    SpritesType type = SpritesType::fountain;
+    std::vector<engine::SpriteOnDemand> looks;
+    engine::ApplyContext none;
+    if (fields.contains("_spritesType"))
+        engine::FieldCodec<SpritesType>::Apply(fields["_spritesType"], type, none);
+    if (fields.contains("_sprites"))
+        engine::FieldCodec<std::vector<engine::SpriteOnDemand>>::Apply(fields["_sprites"], looks,
+                                                                       none);
+    std::string key = "look:" + std::string(SpritesTypeName(type));
+    for (const auto& look : looks) key += ":" + look.name;
+    // Which look is stored is read when the stage is loaded, not when its file is checked.
+    engine::AssetPreparation::Add(key, [type, looks]() -> engine::AssetPreparation::Ready {
+        if (const auto* look = StoredLook(type, PlayerPrefsManager::LevelIndex(), looks))
+            return engine::Sprite::Prefetch(look->name);
+        return [] { return true; };
+    });
+}
+
 void UpdatedSprites::OnEnable() {
     ApplyStoredLook();
 }
@@ -43,7 +72,9 @@ bool UpdatedSprites::ApplyStoredLook() {
         return false;
     }
     engine::Log::Info("Sprites ID " + key + ", " + std::to_string(*value));
-    if (*value < 0 || *value >= static_cast<int>(_sprites.size()) || !_sprites[*value]) {
+    const engine::SpriteOnDemand* look = StoredLook(_spritesType, level, _sprites);
+    engine::SpritePtr sprite = look ? look->Load() : nullptr;
+    if (!sprite) {
         // Kept in the store: the player's choice is replaced only by a new choice.
         engine::Log::Warning("Stored look " + std::to_string(*value) + " under " + key +
                              " has no sprite on '" + gameObject().name() + "' (it has " +
@@ -57,7 +88,7 @@ bool UpdatedSprites::ApplyStoredLook() {
                              "' has no sprite renderer to show " + key);
         return false;
     }
-    renderer->sprite = _sprites[*value];
+    renderer->sprite = std::move(sprite);
     onAssetChanged.Invoke();
     return true;
 }
@@ -66,7 +97,8 @@ void UpdatedSprites::Bind(engine::ClassBuilder<UpdatedSprites>& c) {
     c.Field("_spritesType", &UpdatedSprites::_spritesType)
         .Field("_sprites", &UpdatedSprites::_sprites)
         .Field("_spriteRenderer", &UpdatedSprites::_spriteRenderer)
-        .Field("onAssetChanged", &UpdatedSprites::onAssetChanged);
+        .Field("onAssetChanged", &UpdatedSprites::onAssetChanged)
+        .Prepare(&UpdatedSprites::NotePreparations);
 }
 
 ENGINE_REGISTER(UpdatedSprites)

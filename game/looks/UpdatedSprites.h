@@ -8,7 +8,7 @@
 #include "engine/assets/scene_event.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/render/sprite.h"
+#include "engine/render/sprite_codec.h"
 #include "game/looks/SpritesType.h"
 
 namespace engine {
@@ -28,7 +28,8 @@ class UpdatedSprites : public engine::Component {
     ENGINE_COMPONENT(UpdatedSprites, "UpdatedSprites")
 
     SpritesType _spritesType = SpritesType::fountain;
-    std::vector<engine::SpritePtr> _sprites;
+    // Decoded only when shown: of all the looks of a part one is.
+    std::vector<engine::SpriteOnDemand> _sprites;
     engine::Ref<engine::SpriteRenderer> _spriteRenderer;
     engine::SceneEvent onAssetChanged;
 
@@ -43,4 +44,10 @@ class UpdatedSprites : public engine::Component {
     static std::optional<int> StoredAsset(SpritesType spritesType, int levelID);
     static void DeleteAsset(SpritesType spritesType, int levelID);
     static std::string Key(SpritesType spritesType, int levelID);
+    // The stored look of a part in the level being played, if it is one of these.
+    static const engine::SpriteOnDemand* StoredLook(
+        SpritesType spritesType, int levelID, const std::vector<engine::SpriteOnDemand>& looks);
+
+    // A stage built with this part has the stored look decoded beforehand, and no other.
+    static void NotePreparations(const nlohmann::json& fields);
 };

@@ -110,7 +110,9 @@ TEST_F(SpriteCache, ASwitchLetsTheFinishedStagesPicturesGoBeforeTheNextOnesDecod
         Sprite::ClearCache();
         Resources::ClearCache();
         World world;
-        if (nextCached) ASSERT_TRUE(Resources::Load("next_stage"));
+        if (nextCached) {
+            ASSERT_TRUE(Resources::Load("next_stage"));
+        }
         Sprite::ClearCache();
         GameObject* stage = Instantiate("stage");
         ASSERT_NE(stage, nullptr);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
+#include "engine/assets/asset_paths.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -11,6 +15,7 @@
 #include "game/base/PlayerPrefsManager.h"
 #include "game/looks/HousePart.h"
 #include "game/looks/UpdateAreaSprite.h"
+#include "support/temp_assets.h"
 
 namespace {
 
@@ -27,13 +32,13 @@ class LooksTest : public ::testing::Test {
         renderer_->sprite = dirty_;
         looks_ = object->AddComponent<UpdatedSprites>();
         looks_->_spritesType = SpritesType::fountain;
-        looks_->_sprites = {plain_, lookA_, lookB_};
+        looks_->_sprites = {{kPlain}, {kLookA}, {kLookB}};
         looks_->onAssetChanged.AddListener([this] { ++changed_; });
         if (withHousePart) {
             house_ = object->AddComponent<HousePart>();
             house_->level = 0;
             house_->restoredByStage = 6;
-            house_->restoredSprite = plain_;
+            house_->restoredSprite = {kPlain};
         }
         return object;
     }
@@ -41,9 +46,12 @@ class LooksTest : public ::testing::Test {
     std::unique_ptr<engine::PrefsStore> store_ = engine::PrefsStore::OpenInMemory();
     engine::World world_;
     engine::SpritePtr dirty_ = engine::Sprite::Load("art/icons/icon_card");
-    engine::SpritePtr plain_ = engine::Sprite::Load("art/icons/icon_water");
-    engine::SpritePtr lookA_ = engine::Sprite::Load("art/icons/icon_paint");
-    engine::SpritePtr lookB_ = engine::Sprite::Load("art/icons/icon_glass");
+    static constexpr const char* kPlain = "art/icons/icon_water";
+    static constexpr const char* kLookA = "art/icons/icon_paint";
+    static constexpr const char* kLookB = "art/icons/icon_glass";
+    engine::SpritePtr plain_ = engine::Sprite::Load(kPlain);
+    engine::SpritePtr lookA_ = engine::Sprite::Load(kLookA);
+    engine::SpritePtr lookB_ = engine::Sprite::Load(kLookB);
     engine::SpriteRenderer* renderer_ = nullptr;
     UpdatedSprites* looks_ = nullptr;
     HousePart* house_ = nullptr;
@@ -134,6 +142,60 @@ TEST_F(LooksTest, TheStageThatRestoresAPartShowsItAtItsEnd) {
     UpdatedSprites::UpdateAsset(SpritesType::fountain, 0, 1);
     house_->ShowRestored();
     EXPECT_EQ(renderer_->sprite, lookA_);
+}
+
+// Loading a stage decodes, of a part's looks, only those it can show: the restored look from
+// the stage that restores the part on, and the chosen look. The others wait to be chosen.
+TEST_F(LooksTest, ALoadedStageHasOnlyTheLooksItCanShowDecoded) {
+    struct Case {
+        int stage;
+        int stored;  // -1: none
+        std::set<std::string> decoded;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {5, -1, {"dirty"}, "dirty"},
+        {6, -1, {"dirty", "plain"}, "dirty"},  // the plain look comes at this stage's end
+        {7, -1, {"dirty", "plain"}, "plain"},
+        {7, 2, {"dirty", "plain", "lookB"}, "lookB"},
+    };
+    const auto picture = engine::AssetPaths::Resolve(kPlain, ".png");
+    ASSERT_TRUE(picture);
+    testing_support::TempAssets assets;
+    std::filesystem::create_directories(assets.root() / "art/part");
+    for (const char* name : {"dirty", "plain", "lookA", "lookB"})
+        std::filesystem::copy_file(*picture,
+                                   assets.root() / "art/part" / (std::string(name) + ".png"));
+    assets.Write("part.json", R"({"objects": [{"id": 1, "name": "Fountain", "components": [
+        {"type": "SpriteRenderer", "fields": {"sprite": "art/part/dirty"}},
+        {"type": "HousePart", "fields": {"level": 0, "restoredByStage": 6, "restoredSprite": "art/part/plain"}},
+        {"type": "UpdatedSprites", "fields": {"_spritesType": "fountain",
+            "_sprites": ["art/part/plain", "art/part/lookA", "art/part/lookB"]}}]}]})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + " stored " + std::to_string(c.stored));
+        engine::Sprite::ClearCache();
+        engine::Resources::ClearCache();
+        store_ = engine::PrefsStore::OpenInMemory();
+        engine::Prefs::Use(store_.get());
+        PlayerPrefsManager::SetLevelStage(c.stage);
+        if (c.stored >= 0) UpdatedSprites::UpdateAsset(SpritesType::fountain, 0, c.stored);
+        auto request = engine::Resources::LoadAsync("part");
+        for (int frame = 0; frame < 10 && !request->isDone; ++frame) world_.Tick(0.01);
+        ASSERT_TRUE(request->isDone);
+        ASSERT_TRUE(request->asset);
+        engine::Sprite::cacheStats();  // finished decodings become textures
+        std::set<std::string> decoded;
+        for (const auto& held : engine::Texture::HeldPixels(1000).largest)
+            if (held.label.starts_with("art/part/")) decoded.insert(held.label.substr(9));
+        EXPECT_EQ(decoded, c.decoded);
+        engine::GameObject* root = request->asset->Instantiate(world_);
+        ASSERT_NE(root, nullptr);
+        const auto* renderer = root->GetComponent<engine::SpriteRenderer>();
+        ASSERT_TRUE(renderer->sprite);
+        EXPECT_EQ(renderer->sprite->name(), std::string("art/part/") + c.shows);
+        world_.Destroy(root);
+        world_.Tick(0.01);
+    }
 }
 
 }  // namespace
