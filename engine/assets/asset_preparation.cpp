@@ -20,8 +20,8 @@ AssetPreparation::Collect::~Collect() {
 }
 
 void AssetPreparation::Collect::Add(const Note& note) {
-    const bool known = std::any_of(notes_.begin(), notes_.end(),
-                                   [&](const Note& n) { return n.key == note.key; });
+    const bool known =
+        std::any_of(notes_.begin(), notes_.end(), [&](const Note& n) { return n.key == note.key; });
     if (!known) notes_.push_back(note);
 }
 
@@ -29,6 +29,18 @@ void AssetPreparation::Add(std::string key, Start start) {
     if (Collecting().empty()) return;
     const Note note{std::move(key), std::move(start)};
     for (Collect* list : Collecting()) list->Add(note);
+}
+
+namespace {
+uint64_t round = 1;
+}  // namespace
+
+void AssetPreparation::NewRound() {
+    ++round;
+}
+
+uint64_t AssetPreparation::Round() {
+    return round;
 }
 
 std::vector<AssetPreparation::Ready> AssetPreparation::StartAll(const std::vector<Note>& notes) {

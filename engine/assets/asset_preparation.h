@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ class AssetPreparation {
     };
 
     static std::vector<Ready> StartAll(const std::vector<Note>& notes);
+
+    // Preparations started since the last NewRound belong to one round, so a release can keep
+    // exactly what one load asks for (work noted per kind of asset reads the round).
+    static void NewRound();
+    static uint64_t Round();
 };
 
 }  // namespace engine

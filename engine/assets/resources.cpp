@@ -222,8 +222,9 @@ void Resources::StepAsync() {
             }
             r->text.clear();
             if (r->asset) {
+                if (r->releaseUnusedFirst) AssetPreparation::NewRound();
                 r->preparing = StartPreparations(r->name);
-                if (r->releaseUnusedFirst) UnloadUnusedAssets(/*keepJustAskedFor=*/true);
+                if (r->releaseUnusedFirst) UnloadUnusedAssets(/*keepThisRound=*/true);
                 r->stage = 2;
                 r->progress = 0.9f;
             }
@@ -255,17 +256,17 @@ std::vector<void (*)(bool)>& Releasers() {
 }
 }  // namespace
 
-void Resources::AddUnusedAssetsReleaser(void (*release)(bool keepJustAskedFor)) {
+void Resources::AddUnusedAssetsReleaser(void (*release)(bool keepThisRound)) {
     Releasers().push_back(release);
 }
 
-void Resources::UnloadUnusedAssets(bool keepJustAskedFor) {
+void Resources::UnloadUnusedAssets(bool keepThisRound) {
     std::erase_if(Cache(), [](const auto& entry) {
         if (entry.second.use_count() > 1) return false;
         Preparations().erase(entry.first);
         return true;
     });
-    for (auto release : Releasers()) release(keepJustAskedFor);
+    for (auto release : Releasers()) release(keepThisRound);
 }
 
 GameObject* Instantiate(const std::string& templateName, Transform* parent) {

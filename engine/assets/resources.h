@@ -47,10 +47,11 @@ class Resources {
     static void ClearCache();
     // Drops cached templates, and the cached assets of other kinds (sprites), that nothing
     // else holds. Called once the next stage is built, what it shares with the last survives.
-    // keepJustAskedFor: what preparations asked for since the last release stays too.
-    static void UnloadUnusedAssets(bool keepJustAskedFor = false);
+    // keepThisRound: what the preparations of this round (AssetPreparation::Round) ask for
+    // stays too.
+    static void UnloadUnusedAssets(bool keepThisRound = false);
     // Another kind of cached asset drops what is unused with the templates.
-    static void AddUnusedAssetsReleaser(void (*release)(bool keepJustAskedFor));
+    static void AddUnusedAssetsReleaser(void (*release)(bool keepThisRound));
 
     // Advances pending asynchronous loads by one step; the world runs it once per frame.
     static void StepAsync();

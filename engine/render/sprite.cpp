@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/assets/asset_paths.h"
+#include "engine/assets/asset_preparation.h"
 #include "engine/assets/resources.h"
 #include "engine/core/background_jobs.h"
 #include "engine/core/log.h"
@@ -20,7 +21,7 @@ struct CacheEntry {
     std::shared_ptr<Sprite> sprite;  // null for a missing or broken file, remembered
     std::filesystem::path file;
     std::future<Texture::Decoded> decoding;  // valid until the sprite is made
-    bool askedFor = false;                   // prefetched since the last release
+    uint64_t askedInRound = 0;               // of preparations, when last prefetched
 };
 
 std::map<std::string, CacheEntry, std::less<>>& Cache() {
@@ -137,12 +138,12 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
                it->second.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
     if (auto it = Cache().find(name); it != Cache().end()) {
-        it->second.askedFor = true;
+        it->second.askedInRound = AssetPreparation::Round();
         return ready;
     }
     auto file = SpriteFile(name);
     CacheEntry& entry = Cache().emplace(std::string(name), CacheEntry{}).first->second;
-    entry.askedFor = true;
+    entry.askedInRound = AssetPreparation::Round();
     if (!file) return ready;  // reported now, and remembered as missing
     entry.file = *file;
     auto promise = std::make_shared<std::promise<Texture::Decoded>>();
@@ -152,7 +153,7 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
     return ready;
 }
 
-void Sprite::ReleaseUnused(bool keepJustAskedFor) {
+void Sprite::ReleaseUnused(bool keepThisRound) {
     const size_t before = Cache().size();
     // Freeing a stage's worth of pictures takes the frame several milliseconds: their texels
     // are freed on a background thread (the textures themselves belong to this one).
@@ -163,12 +164,11 @@ void Sprite::ReleaseUnused(bool keepJustAskedFor) {
         // A sprite made from this one with another pivot holds the texture, not the entry.
         const bool unused = !Decoding(entry) && entry.sprite && entry.sprite.use_count() <= 1 &&
                             entry.sprite->texture().use_count() <= 1 &&
-                            !(keepJustAskedFor && entry.askedFor);
+                            !(keepThisRound && entry.askedInRound == AssetPreparation::Round());
         if (unused) texels->push_back(entry.sprite->texture()->TakeTexels());
         return unused;
     });
     if (!texels->empty()) BackgroundJobs::Shared().Run([texels] { texels->clear(); });
-    for (auto& [name, entry] : Cache()) entry.askedFor = false;
     const CacheStats kept = cacheStats();
     Log::Info("Sprites: " + std::to_string(before - Cache().size()) + " released, " +
               std::to_string(kept.sprites) + " kept (" +

@@ -31,10 +31,11 @@ class Sprite {
     // Starts decoding a sprite's file on a background thread, so a later Load finds it ready
     // (or waits only for what is left). Returns a test that says when it is ready.
     static std::function<bool()> Prefetch(std::string_view name);
-    // Drops cached sprites nothing else holds. keepJustAskedFor keeps those prefetched since
-    // the last release as well: a stage switch releases as the next stage's preparations
-    // start, so what the two stages share (a backdrop) survives and nothing else does.
-    static void ReleaseUnused(bool keepJustAskedFor = false);
+    // Drops cached sprites nothing else holds. keepThisRound keeps those prefetched in this
+    // round of preparations (AssetPreparation::Round) as well: a stage switch releases as the
+    // next stage's preparations start, so what the two stages share (a backdrop) survives and
+    // nothing else does.
+    static void ReleaseUnused(bool keepThisRound = false);
     // Cached sprites and the texels they hold; those still decoding are not counted (those
     // whose decoding has finished are, and become sprites now).
     struct CacheStats {
