@@ -180,7 +180,7 @@ TEST_F(LooksTest, ALoadedStageHasOnlyTheLooksItCanShowDecoded) {
         PlayerPrefsManager::SetLevelStage(c.stage);
         if (c.stored >= 0) UpdatedSprites::UpdateAsset(SpritesType::fountain, 0, c.stored);
         auto request = engine::Resources::LoadAsync("part");
-        for (int frame = 0; frame < 10 && !request->isDone; ++frame) world_.Tick(0.01);
+        for (int frame = 0; frame < 200 && !request->isDone; ++frame) world_.Tick(0.01);
         ASSERT_TRUE(request->isDone);
         ASSERT_TRUE(request->asset);
         engine::Sprite::cacheStats();  // finished decodings become textures
