@@ -32,21 +32,23 @@ AudioClipPtr Read(const std::string& name) {
     if (std::ifstream in{*path, std::ios::binary})
         wave.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     // Read as SDL reads it for the mixer later, so what would fail then is reported now.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec waveFormat;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1, &spec,
-                        &samples, &bytes)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1,
+                        &waveFormat, &samples, &bytes)) {
         Log::Error("Sound '" + name + "' could not be read from " + file + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_FreeWAV(samples);
-    const int frameBytes = spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
-    if (bytes == 0 || frameBytes == 0 || spec.freq <= 0) {
+    const int frameBytes =
+        waveFormat.channels * static_cast<int>(SDL_AUDIO_BITSIZE(waveFormat.format) / 8);
+    if (bytes == 0 || frameBytes == 0 || waveFormat.freq <= 0) {
         Log::Error("Sound '" + name + "' in " + file + " holds no samples");
         return nullptr;
     }
-    const float length = static_cast<float>(static_cast<double>(bytes) / frameBytes / spec.freq);
+    const float length =
+        static_cast<float>(static_cast<double>(bytes) / frameBytes / waveFormat.freq);
     return std::make_shared<AudioClip>(name, file, std::move(wave), length);
 }
 
