@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
+#include "engine/core/hooks.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -13,15 +13,6 @@ class Transform;
 class Collider2D;
 class Component;
 class World;
-
-// Which of the per-frame and trigger hooks a component's type declares (a bit each): the world
-// and the physics step skip a component whose type leaves a hook as Component has it.
-using HookSet = uint8_t;
-inline constexpr HookSet kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4,
-                         kTriggerEnterHook = 8, kTriggerStayHook = 16, kTriggerExitHook = 32,
-                         kEveryHook = 63;
-template <typename... Args>
-using ComponentHook = void (Component::*)(Args...);
 
 // Behaviour attached to a game object. The world calls the virtual hooks in one frame order:
 // input, fixed steps (FixedUpdate, triggers), Start (once, before the first Update), Update,

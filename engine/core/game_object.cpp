@@ -14,6 +14,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     c->hooks_ = c->DeclaredHooks();
+    hooks_ |= c->hooks_;
     components_.push_back(std::move(component));
     world_.Register(c);
     if (!activeInHierarchy_) return;  // Awake waits until the object first becomes active

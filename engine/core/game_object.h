@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/hooks.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
@@ -78,6 +79,9 @@ class GameObject final : public Object {
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Every hook a component added to it declares (one since destroyed may leave its own in):
+    // what no component here has, nothing here needs to be sent.
+    HookSet declaredHooks() const { return hooks_; }
 
   private:
     friend class World;
@@ -97,6 +101,7 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = false;
     bool persistent_ = false;
     bool destroyRequested_ = false;
+    HookSet hooks_ = 0;
     size_t worldSlot_ = 0;  // where the world owns it, so freeing need not search
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -85,6 +86,17 @@ bool IsUprightBox(const ColliderShape& shape) {
     return corners == 15;
 }
 
+// The same to the bit: a rebuild from equal inputs gives the same shape, so it is skipped.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SamePoints(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec2)) == 0);
+}
+
 void Grow(Bounds2D& b, Vec2 p, bool& first) {
     if (first) {
         b.min = b.max = p;
@@ -139,13 +151,16 @@ void Collider2D::AddLocalCircle(ColliderShape& shape, Vec2 center, float radius)
     shape.pieces.emplace_back(circle);
 }
 
-ColliderShape Collider2D::WorldShape() const {
-    ColliderShape shape;
-    WorldShape(shape);
-    return shape;
-}
-
-void Collider2D::WorldShape(ColliderShape& shape) const {
+const ColliderShape& Collider2D::Shape() const {
+    const Mat4& m = transform().localToWorldMatrix();
+    if (shapeBuilt_ && SameBits(m, shapeMatrix_) && SameBits(offset, shapeOffset_) &&
+        ShapeInputsUnchanged())
+        return shape_;
+    ColliderShape& shape = shape_;
+    shapeMatrix_ = m;
+    shapeOffset_ = offset;
+    RememberShapeInputs();
+    shapeBuilt_ = true;
     shape.pieces.clear();
     shape.bounds = {};
     BuildShape(shape);
@@ -161,10 +176,19 @@ void Collider2D::WorldShape(ColliderShape& shape) const {
         Grow(shape.bounds, {box.upperBound.x, box.upperBound.y}, first);
     }
     shape.isUpright = IsUprightBox(shape);
+    return shape;
+}
+
+bool BoxCollider2D::ShapeInputsUnchanged() const {
+    return SameBits(size, builtSize_);
+}
+
+bool PolygonCollider2D::ShapeInputsUnchanged() const {
+    return SamePoints(points, builtPoints_);
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
-    ColliderShape shape = WorldShape();
+    const ColliderShape& shape = Shape();
     if (shape.empty() || !shape.bounds.Contains(p)) return false;
     b2Transform identity({0, 0}, b2Rot(0));
     for (const auto& piece : shape.pieces)

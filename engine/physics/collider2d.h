@@ -8,6 +8,7 @@
 
 #include "engine/assets/registry.h"
 #include "engine/core/component.h"
+#include "engine/math/mat4.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -40,13 +41,13 @@ class Collider2D : public Component {
     bool isTrigger = false;
     Vec2 offset{};
 
-    // The current world-space shape.
-    ColliderShape WorldShape() const;
-    // The same into `out`, whose pieces keep their room: the physics step refills one per
-    // collider every step without allocating.
-    void WorldShape(ColliderShape& out) const;
+    // The current world-space shape. Built again only when the object's place in the world
+    // or what the shape is made from changed since the last call: most colliders stand
+    // still, and every physics step reads every collider's shape.
+    const ColliderShape& Shape() const;
+    ColliderShape WorldShape() const { return Shape(); }
     bool OverlapPoint(Vec2 worldPoint) const;
-    Bounds2D bounds() const { return WorldShape().bounds; }
+    Bounds2D bounds() const { return Shape().bounds; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -54,9 +55,19 @@ class Collider2D : public Component {
   protected:
     // Local-space outline(s) before the transform: polygons or circles.
     virtual void BuildShape(ColliderShape& shape) const = 0;
+    // Whether what BuildShape reads besides the transform and the offset is as it was at the
+    // last RememberShapeInputs; a type that cannot tell answers false and is built each time.
+    virtual bool ShapeInputsUnchanged() const { return false; }
+    virtual void RememberShapeInputs() const {}
     // Adds a polygon given in local space (any simple polygon; concave ones are split).
     void AddLocalPolygon(ColliderShape& shape, std::span<const Vec2> local) const;
     void AddLocalCircle(ColliderShape& shape, Vec2 center, float radius) const;
+
+  private:
+    mutable ColliderShape shape_;
+    mutable bool shapeBuilt_ = false;
+    mutable Mat4 shapeMatrix_;  // the transform it was built under
+    mutable Vec2 shapeOffset_;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -65,6 +76,11 @@ class BoxCollider2D : public Collider2D {
 
   protected:
     void BuildShape(ColliderShape& shape) const override;
+    bool ShapeInputsUnchanged() const override;
+    void RememberShapeInputs() const override { builtSize_ = size; }
+
+  private:
+    mutable Vec2 builtSize_;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -81,6 +97,11 @@ class PolygonCollider2D : public Collider2D {
 
   protected:
     void BuildShape(ColliderShape& shape) const override;
+    bool ShapeInputsUnchanged() const override;
+    void RememberShapeInputs() const override { builtPoints_ = points; }
+
+  private:
+    mutable std::vector<Vec2> builtPoints_;
 };
 
 }  // namespace engine

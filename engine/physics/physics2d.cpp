@@ -86,7 +86,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, 
     probe.bounds = {{center.x - radius, center.y - radius}, {center.x + radius, center.y + radius}};
     std::vector<Collider2D*> hits;
     for (Collider2D* c : Live(layerMask))
-        if (ShapesOverlap(probe, c->WorldShape())) hits.push_back(c);
+        if (ShapesOverlap(probe, c->Shape())) hits.push_back(c);
     return hits;
 }
 
@@ -109,7 +109,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int
             if (bestFraction > 0) best = {c, origin, 0}, bestFraction = 0;
             continue;
         }
-        ColliderShape shape = c->WorldShape();
+        const ColliderShape& shape = c->Shape();
         for (const auto& piece : shape.pieces) {
             b2RayCastOutput out;
             if (AsShape(piece).RayCast(&out, input, identity, 0) && out.fraction < bestFraction) {
@@ -125,8 +125,10 @@ void Physics2D::Send(Collider2D& self, Collider2D& other, HookSet kind) {
     // Every component on the object that has the callback hears about it; callbacks may
     // destroy or switch things, so both sides are re-checked before each call. targets_ is
     // used as a stack: the list of this call sits above any of a callback's own.
+    const GameObject& go = self.gameObject();
+    if (!(go.declaredHooks() & kind)) return;
     const size_t from = targets_.size();
-    for (const auto& c : self.gameObject().components())
+    for (const auto& c : go.components())
         if (c->Declares(kind)) targets_.emplace_back(c.get());
     const Ref<Collider2D> otherRef(&other);
     for (size_t i = from; i < targets_.size(); ++i) {
@@ -149,26 +151,24 @@ void Physics2D::Step() {
         Collider2D* c = r.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         if (count == entries_.size()) entries_.emplace_back();
-        Entry& e = entries_[count++];
-        e.collider = c;
-        c->WorldShape(e.shape);
+        entries_[count++] = {c, &c->Shape()};
     }
     const auto live = std::span(entries_).first(count);
     // Sweep along x: only pairs whose extents overlap on x are tested.
     std::sort(live.begin(), live.end(), [](const Entry& a, const Entry& b) {
-        return a.shape.bounds.min.x < b.shape.bounds.min.x;
+        return a.shape->bounds.min.x < b.shape->bounds.min.x;
     });
 
     previous_.swap(touching_);
     touching_.clear();
     for (size_t i = 0; i < live.size(); ++i) {
         for (size_t j = i + 1; j < live.size(); ++j) {
-            if (live[j].shape.bounds.min.x > live[i].shape.bounds.max.x) break;
+            if (live[j].shape->bounds.min.x > live[i].shape->bounds.max.x) break;
             Collider2D* a = live[i].collider;
             Collider2D* b = live[j].collider;
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
-            if (!ShapesOverlap(live[i].shape, live[j].shape)) continue;
+            if (!ShapesOverlap(*live[i].shape, *live[j].shape)) continue;
             uint64_t keyA = Key(a->Id()), keyB = Key(b->Id());
             if (keyA > keyB) std::swap(a, b), std::swap(keyA, keyB);
             touching_.push_back({keyA, keyB, Ref<Collider2D>(a), Ref<Collider2D>(b)});

@@ -57,7 +57,7 @@ class Physics2D : public WorldService {
     };
     struct Entry {
         Collider2D* collider;
-        ColliderShape shape;
+        const ColliderShape* shape;
     };
     std::vector<Collider2D*> Live(int layerMask);
     // Sends one callback to the components on self's object whose types declare it.

@@ -122,6 +122,78 @@ TEST(Physics2D, EachStepSendsEntersAndStaysInPairOrderThenExits) {
     }
 }
 
+TEST(Physics2D, AShapeFollowsEveryChangeMadeAfterItWasLastRead) {
+    World world;
+    GameObject* parent = world.CreateObject("parent");
+    GameObject* go = world.CreateObject("go", &parent->transform());
+    auto* box = go->AddComponent<BoxCollider2D>();
+    auto* poly = world.CreateObject("poly")->AddComponent<PolygonCollider2D>();
+    poly->points = {{0, 0}, {1, 0}, {0, 1}};
+    auto* circle = world.CreateObject("circle")->AddComponent<CircleCollider2D>();
+    const struct {
+        const char* what;
+        Collider2D* collider;
+        std::function<void()> change;
+        Vec2 point;  // outside before the change, inside after it
+    } cases[] = {
+        {"the box moves",
+         box,
+         [&] {
+             go->transform().SetPosition({3, 0, 0});
+         },
+         {3.2f, 0}},
+        {"its parent moves",
+         box,
+         [&] {
+             parent->transform().SetPosition({0, 3, 0});
+         },
+         {3, 3.2f}},
+        {"its parent turns",
+         box,
+         [&] {
+             parent->transform().SetEulerAngles({0, 0, 90});
+         },
+         {0, 6.2f}},
+        {"it grows",
+         box,
+         [&] {
+             box->size = {1, 4};
+         },
+         {1.5f, 6}},
+        {"its offset moves",
+         box,
+         [&] {
+             box->offset = {0, 5};
+         },
+         {-5, 6}},
+        {"the polygon's points move",
+         poly,
+         [&] {
+             poly->points[1] = {3, 0};
+         },
+         {2, 0.2f}},
+        {"the polygon gets a point",
+         poly,
+         [&] {
+             poly->points.push_back({-1, 0.5f});
+         },
+         {-0.5f, 0.4f}},
+        {"the circle grows", circle, [&] { circle->radius = 2; }, {1.5f, 0}},
+        {"the circle's object grows",
+         circle,
+         [&] {
+             circle->transform().SetLocalScale({2, 2, 1});
+         },
+         {3.5f, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.collider->OverlapPoint(c.point)) << c.what;
+        c.change();
+        EXPECT_TRUE(c.collider->OverlapPoint(c.point)) << c.what;
+        EXPECT_TRUE(c.collider->bounds().Contains(c.point)) << c.what;
+    }
+}
+
 TEST(Physics2D, PointQueriesFollowRotationScaleAndConcaveOutlines) {
     World world;
     GameObject* plank = world.CreateObject("plank");
