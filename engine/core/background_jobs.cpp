@@ -31,6 +31,14 @@ void BackgroundJobs::Run(std::function<void()> job) {
     wake_.notify_one();
 }
 
+void BackgroundJobs::RunFirst(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_front(std::move(job));
+    }
+    wake_.notify_one();
+}
+
 bool BackgroundJobs::RunOne() {
     std::function<void()> job;
     {

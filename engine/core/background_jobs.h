@@ -23,6 +23,9 @@ class BackgroundJobs {
     static BackgroundJobs& Shared();
 
     void Run(std::function<void()> job);
+    // Runs `job` before everything still queued: freeing memory that decodes queued ahead of
+    // it would otherwise hold on to until they are all done.
+    void RunFirst(std::function<void()> job);
     // Runs the oldest job still queued on the calling thread, so a thread that must wait for
     // the pool can help it instead. False when nothing was queued.
     bool RunOne();

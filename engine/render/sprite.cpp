@@ -156,7 +156,9 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
 void Sprite::ReleaseUnused(bool keepThisRound) {
     const size_t before = Cache().size();
     // Freeing a stage's worth of pictures takes the frame several milliseconds: their texels
-    // are freed on a background thread (the textures themselves belong to this one).
+    // are freed on a background thread (the textures themselves belong to this one), before
+    // the next stage's decodes queued just ahead: otherwise both stages' pictures are held
+    // at once until every decode is done, and that moment was the run's peak.
     auto texels = std::make_shared<std::vector<std::vector<Color32>>>();
     std::erase_if(Cache(), [&](const auto& item) {
         const CacheEntry& entry = item.second;
@@ -168,7 +170,7 @@ void Sprite::ReleaseUnused(bool keepThisRound) {
         if (unused) texels->push_back(entry.sprite->texture()->TakeTexels());
         return unused;
     });
-    if (!texels->empty()) BackgroundJobs::Shared().Run([texels] { texels->clear(); });
+    if (!texels->empty()) BackgroundJobs::Shared().RunFirst([texels] { texels->clear(); });
     const CacheStats kept = cacheStats();
     Log::Info("Sprites: " + std::to_string(before - Cache().size()) + " released, " +
               std::to_string(kept.sprites) + " kept (" +
