@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -222,7 +223,14 @@ void Resources::StepAsync() {
             }
             r->text.clear();
             if (r->asset) {
-                if (r->releaseUnusedFirst) AssetPreparation::NewRound();
+                // What this load asks for is known once its preparations are under way, and
+                // what it does not ask for is let go then. The decodes wait until that is
+                // freed: the memory of two stages' pictures at once was the run's peak.
+                std::optional<BackgroundJobs::Held> decodesWait;
+                if (r->releaseUnusedFirst) {
+                    AssetPreparation::NewRound();
+                    decodesWait.emplace(BackgroundJobs::Shared());
+                }
                 r->preparing = StartPreparations(r->name);
                 if (r->releaseUnusedFirst) UnloadUnusedAssets(/*keepThisRound=*/true);
                 r->stage = 2;

@@ -69,6 +69,12 @@ Mix_Chunk* AudioClip::chunk() const {
     if (!chunk_)
         Log::Error("Sound '" + name_ + "' could not be mixed from " + file_ + ": " +
                    Mix_GetError());
+    // The mixer converts a clip in a buffer sized for every step of the conversion (16-bit
+    // mono to stereo goes through 32-bit floats: four times the file's samples) and keeps
+    // that buffer, twice what the stereo samples need. The rest is given back.
+    if (chunk_ && chunk_->allocated && chunk_->alen > 0)
+        if (void* fitted = SDL_realloc(chunk_->abuf, chunk_->alen))
+            chunk_->abuf = static_cast<Uint8*>(fitted);
     wave_.clear();
     wave_.shrink_to_fit();
     return chunk_;

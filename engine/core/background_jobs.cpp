@@ -26,43 +26,77 @@ BackgroundJobs& BackgroundJobs::Shared() {
 void BackgroundJobs::Run(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(job));
+        queue_.push_back({std::move(job), false});
     }
     wake_.notify_one();
 }
 
-void BackgroundJobs::RunFirst(std::function<void()> job) {
+void BackgroundJobs::RunFirstAlone(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_front(std::move(job));
+        queue_.push_front({std::move(job), true});
     }
-    wake_.notify_one();
+    wake_.notify_all();
+}
+
+bool BackgroundJobs::MayStart() const {
+    // A pool going away finishes its queue, held or not.
+    if (queue_.empty() || aloneRunning_ || (held_ > 0 && !stopping_)) return false;
+    return !queue_.front().alone || running_ == 0;
+}
+
+void BackgroundJobs::RunTaken(Job& job) {
+    job.run();
+    {
+        std::lock_guard lock(mutex_);
+        --running_;
+        if (job.alone) aloneRunning_ = false;
+    }
+    // Whoever waits for the pool to be idle, or for a job that ran alone, may go on.
+    wake_.notify_all();
 }
 
 bool BackgroundJobs::RunOne() {
-    std::function<void()> job;
+    Job job;
     {
         std::lock_guard lock(mutex_);
-        if (queue_.empty()) return false;
+        if (!MayStart()) return false;
         job = std::move(queue_.front());
         queue_.pop_front();
+        ++running_;
+        aloneRunning_ = job.alone;
     }
-    job();
+    RunTaken(job);
     return true;
 }
 
 void BackgroundJobs::Work() {
     for (;;) {
-        std::function<void()> job;
+        Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return (stopping_ && queue_.empty()) || MayStart(); });
             if (queue_.empty()) return;  // stopping, and nothing left to do
             job = std::move(queue_.front());
             queue_.pop_front();
+            ++running_;
+            aloneRunning_ = job.alone;
         }
-        job();
+        RunTaken(job);
     }
+}
+
+BackgroundJobs::Held::Held(BackgroundJobs& pool) : pool_(pool) {
+    std::lock_guard lock(pool_.mutex_);
+    ++pool_.held_;
+}
+
+BackgroundJobs::Held::~Held() {
+    {
+        std::lock_guard lock(pool_.mutex_);
+        --pool_.held_;
+    }
+    pool_.wake_.notify_all();
 }
 
 }  // namespace engine

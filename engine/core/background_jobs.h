@@ -23,20 +23,44 @@ class BackgroundJobs {
     static BackgroundJobs& Shared();
 
     void Run(std::function<void()> job);
-    // Runs `job` before everything still queued: freeing memory that decodes queued ahead of
-    // it would otherwise hold on to until they are all done.
-    void RunFirst(std::function<void()> job);
+    // Runs `job` before everything still queued, and alone: it starts once the jobs running
+    // are done, and the queued ones start once it is. For freeing memory that decodes queued
+    // behind it would otherwise be added to.
+    void RunFirstAlone(std::function<void()> job);
     // Runs the oldest job still queued on the calling thread, so a thread that must wait for
-    // the pool can help it instead. False when nothing was queued.
+    // the pool can help it instead. False when nothing was queued or nothing may start yet.
     bool RunOne();
 
+    // While one lives, queued jobs wait (those already running go on): work can be queued
+    // first and put behind a job given later, when what that job does depends on what was
+    // queued.
+    class Held {
+      public:
+        explicit Held(BackgroundJobs& pool);
+        ~Held();
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+      private:
+        BackgroundJobs& pool_;
+    };
+
   private:
+    struct Job {
+        std::function<void()> run;
+        bool alone = false;
+    };
     void Work();
+    bool MayStart() const;  // with the lock held
+    void RunTaken(Job& job);
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_;
+    std::deque<Job> queue_;
     bool stopping_ = false;
+    int held_ = 0;
+    int running_ = 0;
+    bool aloneRunning_ = false;
     std::vector<std::thread> threads_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/offscreen_target.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -9,13 +10,22 @@ namespace engine {
 
 OffscreenTarget::OffscreenTarget(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-    // The textures' own format, for which SDL's software blits are quickest.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The textures' own format, for which SDL's software blits are quickest. SDL would zero
+    // the pixels of a surface it allocates itself, touching every page of them; calloc gets
+    // a big block as fresh zero pages that stay out of memory until written.
+    const int pitch = width_ * 4;
+    pixels_ = std::calloc(static_cast<size_t>(pitch) * height_, 1);
+    if (pixels_)
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width_, height_, 32, pitch,
+                                                      SDL_PIXELFORMAT_ARGB8888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
+    if (!renderer_)
         Log::Error(std::string("Cannot make the offscreen renderer: ") + SDL_GetError());
-        return;
-    }
+}
+
+void OffscreenTarget::ClearOnFirstUse() const {
+    if (cleared_ || !renderer_) return;
+    cleared_ = true;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 }
@@ -25,11 +35,13 @@ OffscreenTarget::~OffscreenTarget() {
         Texture::ForgetRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
     }
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_) SDL_FreeSurface(surface_);  // leaves pixels it did not allocate alone
+    std::free(pixels_);
 }
 
 SurfacePtr OffscreenTarget::ReadPixels() {
     if (!surface_) return nullptr;
+    ClearOnFirstUse();
     if (renderer_) SDL_RenderFlush(renderer_);
     SurfacePtr copy(SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0));
     if (!copy) Log::Error(std::string("Cannot copy the offscreen frame: ") + SDL_GetError());
@@ -38,6 +50,7 @@ SurfacePtr OffscreenTarget::ReadPixels() {
 
 Color32 OffscreenTarget::Pixel(int x, int y) const {
     if (!surface_) return {};
+    ClearOnFirstUse();
     if (renderer_) SDL_RenderFlush(renderer_);
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(height_ - 1 - y, 0, height_ - 1);

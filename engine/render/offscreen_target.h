@@ -7,6 +7,11 @@ namespace engine {
 
 // SDL's software renderer drawing into a surface in memory: the headless front end and
 // the pixel tests use it, so what they check is exactly what a screenshot shows.
+//
+// A headless run draws only the frames it saves, most runs none: the surface's memory (8 MiB
+// at the phone's screen size) is asked of the system zeroed and untouched, and becomes
+// resident only where something is drawn. The opening clear to opaque black is made the
+// first time anything uses the renderer or reads the pixels.
 class OffscreenTarget : public RenderTarget {
   public:
     OffscreenTarget(int width, int height);
@@ -17,7 +22,10 @@ class OffscreenTarget : public RenderTarget {
     // False (logged) when SDL could not make the surface or the renderer.
     bool ok() const { return renderer_ != nullptr; }
 
-    SDL_Renderer* sdlRenderer() const override { return renderer_; }
+    SDL_Renderer* sdlRenderer() const override {
+        ClearOnFirstUse();
+        return renderer_;
+    }
     int width() const override { return width_; }
     int height() const override { return height_; }
     SurfacePtr ReadPixels() override;
@@ -30,7 +38,11 @@ class OffscreenTarget : public RenderTarget {
     Color32 Pixel(int x, int y) const;
 
   private:
+    void ClearOnFirstUse() const;
+
     int width_, height_;
+    void* pixels_ = nullptr;  // the surface's, zeroed by the system until drawn on
+    mutable bool cleared_ = false;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool prefersBlits_ = true;

@@ -157,8 +157,8 @@ void Sprite::ReleaseUnused(bool keepThisRound) {
     const size_t before = Cache().size();
     // Freeing a stage's worth of pictures takes the frame several milliseconds: their texels
     // are freed on a background thread (the textures themselves belong to this one), before
-    // the next stage's decodes queued just ahead: otherwise both stages' pictures are held
-    // at once until every decode is done, and that moment was the run's peak.
+    // and apart from the next stage's decodes queued just ahead: otherwise both stages'
+    // pictures are held at once, and that moment was the run's peak.
     auto texels = std::make_shared<std::vector<std::vector<Color32>>>();
     std::erase_if(Cache(), [&](const auto& item) {
         const CacheEntry& entry = item.second;
@@ -170,9 +170,12 @@ void Sprite::ReleaseUnused(bool keepThisRound) {
         if (unused) texels->push_back(entry.sprite->texture()->TakeTexels());
         return unused;
     });
-    if (!texels->empty()) BackgroundJobs::Shared().RunFirst([texels] { texels->clear(); });
+    int64_t released = 0;
+    for (const std::vector<Color32>& t : *texels) released += static_cast<int64_t>(t.capacity());
+    if (!texels->empty()) BackgroundJobs::Shared().RunFirstAlone([texels] { texels->clear(); });
     const CacheStats kept = cacheStats();
-    Log::Info("Sprites: " + std::to_string(before - Cache().size()) + " released, " +
+    Log::Info("Sprites: " + std::to_string(before - Cache().size()) + " released (" +
+              std::to_string(released * 4 / (1024 * 1024)) + " MiB), " +
               std::to_string(kept.sprites) + " kept (" +
               std::to_string(kept.texels * 4 / (1024 * 1024)) + " MiB of texels)");
 }

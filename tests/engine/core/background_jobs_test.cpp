@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -33,26 +36,42 @@ TEST(BackgroundJobs, AWaitingThreadRunsTheOldestQueuedJobItself) {
     release.set_value();
 }
 
-// A job given first runs before those already queued (the freeing of a finished stage's
-// pictures, ahead of the next stage's decodes), the rest keep their order.
-TEST(BackgroundJobs, AJobGivenFirstRunsBeforeTheQueuedOnes) {
-    BackgroundJobs pool(1);
-    std::promise<void> release;
-    std::promise<void> busy;
-    pool.Run([&] {
-        busy.set_value();
-        release.get_future().wait();
-    });
-    busy.get_future().wait();
-
-    std::vector<int> order;  // written by this thread only: the worker stays held
-    pool.Run([&] { order.push_back(1); });
-    pool.Run([&] { order.push_back(2); });
-    pool.RunFirst([&] { order.push_back(0); });
-    while (pool.RunOne()) {
+// Jobs queued while the pool is held wait; a job given first and alone then runs before them,
+// and none of them starts until it is done, however many workers are free.
+TEST(BackgroundJobs, AJobGivenFirstAloneRunsBeforeAndApartFromTheQueuedOnes) {
+    auto pool = std::make_unique<BackgroundJobs>(3);
+    std::mutex mutex;
+    std::vector<int> order;
+    int runningWithTheFirst = 0;
+    bool firstRunning = false;
+    const auto note = [&](int job) {
+        std::lock_guard lock(mutex);
+        if (firstRunning) ++runningWithTheFirst;
+        order.push_back(job);
+    };
+    {
+        BackgroundJobs::Held held(*pool);
+        for (int job = 1; job <= 4; ++job) pool->Run([&, job] { note(job); });
+        EXPECT_FALSE(pool->RunOne());  // held: nothing may start
+        pool->RunFirstAlone([&] {
+            {
+                std::lock_guard lock(mutex);
+                firstRunning = true;
+                order.push_back(0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::lock_guard lock(mutex);
+            firstRunning = false;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(order.empty());
     }
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
-    release.set_value();
+    pool.reset();  // finishes the queue
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order[0], 0);
+    EXPECT_EQ(runningWithTheFirst, 0);
 }
 
 }  // namespace
