@@ -84,16 +84,19 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
                      static_cast<std::streamsize>(bytes.size())))
             bytes.clear();
     }
-    // Where the bake put the texels, read from the same bytes once the size is known.
+    // Where the bake put the texels, read from the same bytes once the size is known. The
+    // texels are handed on as they are, never copied: a copy doubled every picture for as
+    // long as it was being made.
     const auto readFrame = [&] {
         if (!out.pixels.empty())
             out.frame = ReadPictureFrame(bytes, out.width, out.height, out.frameError);
-        return out;
     };
     // The art bake's own kind of file the quick way; anything else, or anything wrong, through
     // libpng, which also says what is wrong.
-    if (!bytes.empty() && DecodePngQuickly(bytes, out.width, out.height, out.pixels))
-        return readFrame();
+    if (!bytes.empty() && DecodePngQuickly(bytes, out.width, out.height, out.pixels)) {
+        readFrame();
+        return out;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.string().c_str())) {
@@ -125,7 +128,8 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
     }
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    return readFrame();
+    readFrame();
+    return out;
 }
 
 std::shared_ptr<Texture> Texture::FromDecoded(const std::filesystem::path& file, Decoded decoded) {
