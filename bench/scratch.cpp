@@ -181,6 +181,25 @@ void BM_RecountAgainstTightLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_RecountAgainstTightLoop)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
+// Building a stage's dirt layer: a 1080 x 1400 picture kept round its content (994 x 1400 of
+// it, like the pathway's dust), at Medium quality, from its sprite to a mask ready to rub.
+void BM_BuildLayer(benchmark::State& state) {
+    const PixelRect box{43, 0, 994, 1400};
+    auto texture = std::make_shared<Texture>(box.width, box.height);
+    std::mt19937 random(3);
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x)
+            texture->SetPixel(x, y, {120, 80, 40, static_cast<uint8_t>(random() % 256)});
+    const Sprite sprite(texture, texture->bounds(), {0.5f, 0.5f}, kPixelsPerUnit, "dust",
+                        PictureFrame{1080, 1400, box});
+    for (auto _ : state) {
+        ScratchMask mask;
+        benchmark::DoNotOptimize(
+            mask.Build(sprite, QualityDivisor(ScratchQuality::Medium), ScratchMode::Erase));
+    }
+}
+BENCHMARK(BM_BuildLayer)->Unit(benchmark::kMicrosecond);
+
 // Ten seconds of a finger sweeping back and forth over the layer at 90 frames per second,
 // through the pointer, the main camera and the world's frame, with each frame's changed
 // rectangle uploaded to a (software) renderer.

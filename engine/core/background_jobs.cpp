@@ -1,6 +1,8 @@
 #include "engine/core/background_jobs.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace engine {
 
@@ -68,6 +70,36 @@ bool BackgroundJobs::RunOne() {
     }
     RunTaken(job);
     return true;
+}
+
+void BackgroundJobs::RunParts(int parts, const std::function<void(int part)>& work) {
+    if (parts <= 0) return;
+    // A worker may get to its job only after all is done: it then finds no part left and
+    // touches nothing but this shared state.
+    struct Shared {
+        const std::function<void(int)>* work = nullptr;
+        int parts = 0;
+        std::atomic<int> next{0};
+        std::atomic<int> done{0};
+        std::mutex mutex;
+        std::condition_variable finished;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->work = &work;
+    shared->parts = parts;
+    const auto take = [](Shared& s) {
+        int taken = 0;
+        for (int part; (part = s.next.fetch_add(1)) < s.parts; ++taken) (*s.work)(part);
+        if (taken > 0 && s.done.fetch_add(taken) + taken == s.parts) {
+            std::lock_guard lock(s.mutex);
+            s.finished.notify_all();
+        }
+    };
+    const int helpers = std::min(parts - 1, static_cast<int>(threads_.size()));
+    for (int i = 0; i < helpers; ++i) Run([shared, take] { take(*shared); });
+    take(*shared);
+    std::unique_lock lock(shared->mutex);
+    shared->finished.wait(lock, [&] { return shared->done.load() == parts; });
 }
 
 void BackgroundJobs::Work() {

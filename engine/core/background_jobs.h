@@ -30,6 +30,12 @@ class BackgroundJobs {
     // Runs the oldest job still queued on the calling thread, so a thread that must wait for
     // the pool can help it instead. False when nothing was queued or nothing may start yet.
     bool RunOne();
+    // Runs work(part) for every part in [0, parts), the calling thread and the idle workers
+    // taking parts one at a time until none is left, and returns when all are done. The calling
+    // thread takes on no other job meanwhile (a picture's decode could take far longer than
+    // the whole work), so it never waits longer than doing it all alone would take, plus at
+    // most one part.
+    void RunParts(int parts, const std::function<void(int part)>& work);
 
     // While one lives, queued jobs wait (those already running go on): work can be queued
     // first and put behind a job given later, when what that job does depends on what was

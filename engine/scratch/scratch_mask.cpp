@@ -6,18 +6,13 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/scratch/mask_filter.h"
 #include "engine/scratch/scratch_brush.h"
 #include "engine/scratch/stamp_rows.h"
 
 namespace engine {
 
 namespace {
-
-// The span of source texels [begin, end) behind destination texel i of n over `length`.
-void SourceSpan(int i, int n, int length, int& begin, int& end) {
-    begin = static_cast<int>(static_cast<int64_t>(i) * length / n);
-    end = std::max(begin + 1, static_cast<int>(static_cast<int64_t>(i + 1) * length / n));
-}
 
 // The mask texels [begin, end) of n over `length` picture texels whose spans reach picture
 // texels [from, to), with one more on each side where the mask has it: the kept edge then
@@ -27,7 +22,7 @@ void KeptWindow(int n, int length, int from, int to, int& begin, int& end) {
     end = 0;
     for (int i = 0; i < n; ++i) {
         int b, e;
-        SourceSpan(i, n, length, b, e);
+        MaskSourceSpan(i, n, length, b, e);
         if (e > from && b < to) {
             begin = std::min(begin, i);
             end = i + 1;
@@ -192,47 +187,8 @@ bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
     // The mask is often coarser than the screen: its rubbed edges blend, not step.
     display_->SetSmoothScaling(true);
 
-    // Box-filter the picture down, averaging colour weighted by alpha so transparent texels
-    // do not darken the edges. Picture texels outside the content are see-through.
-    std::span<Color32> out = display_->MutablePixels();
-    const std::span<const Color32> in = source->pixels();
-    // The texture column or row of picture texel s, content starting at c over n texels
-    // that the region's m texels cover; -1 outside.
-    const auto texelOf = [](int s, int c, int n, int m) {
-        return s < c || s >= c + n ? -1 : static_cast<int>(int64_t(s - c) * m / n);
-    };
-    for (int y = 0; y < h; ++y) {
-        int y0, y1;
-        SourceSpan(wy0 + y, fh, frame.height, y0, y1);
-        for (int x = 0; x < w; ++x) {
-            int x0, x1;
-            SourceSpan(wx0 + x, fw, frame.width, x0, x1);
-            uint64_t r = 0, g = 0, b = 0, a = 0;
-            for (int sy = y0; sy < y1; ++sy) {
-                const int ty = texelOf(sy, content.y, content.height, region.height);
-                if (ty < 0) continue;
-                const Color32* row = &in[static_cast<size_t>(region.y + ty) * source->width()];
-                for (int sx = x0; sx < x1; ++sx) {
-                    const int tx = texelOf(sx, content.x, content.width, region.width);
-                    if (tx < 0) continue;
-                    const Color32 c = row[region.x + tx];
-                    r += uint64_t(c.r) * c.a;
-                    g += uint64_t(c.g) * c.a;
-                    b += uint64_t(c.b) * c.a;
-                    a += c.a;
-                }
-            }
-            const uint64_t n = uint64_t(y1 - y0) * (x1 - x0);
-            const size_t i = static_cast<size_t>(y) * w + x;
-            Color32& o = out[i];
-            if (a > 0) {
-                o.r = static_cast<uint8_t>((r + a / 2) / a);
-                o.g = static_cast<uint8_t>((g + a / 2) / a);
-                o.b = static_cast<uint8_t>((b + a / 2) / a);
-            }
-            baseAlpha_[i] = static_cast<uint8_t>((a + n / 2) / n);
-        }
-    }
+    // The picture box-filtered down; its texels outside the content are see-through.
+    FilterMask({source, region, frame, fw, fh, window()}, display_->MutablePixels(), baseAlpha_);
     ComposeAll();
     AttachDisplay();
     region_ = requested_ = {0, 0, w, h};

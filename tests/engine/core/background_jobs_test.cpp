@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -72,6 +73,31 @@ TEST(BackgroundJobs, AJobGivenFirstAloneRunsBeforeAndApartFromTheQueuedOnes) {
     ASSERT_EQ(order.size(), 5u);
     EXPECT_EQ(order[0], 0);
     EXPECT_EQ(runningWithTheFirst, 0);
+}
+
+// Every part runs exactly once. With the only worker held by a long job, the caller does them
+// all itself rather than wait for it, and takes on none of the queued jobs.
+TEST(BackgroundJobs, PartsAreSharedOutAndACallerWithBusyWorkersDoesThemAllAlone) {
+    BackgroundJobs pool(3);
+    std::vector<std::atomic<int>> runs(64);
+    pool.RunParts(64, [&](int part) { runs[part].fetch_add(1); });
+    for (const auto& n : runs) EXPECT_EQ(n.load(), 1);
+
+    BackgroundJobs one(1);
+    std::promise<void> release;
+    std::promise<void> busy;
+    one.Run([&] {
+        busy.set_value();
+        release.get_future().wait();
+    });
+    busy.get_future().wait();
+    bool queuedRan = false;
+    one.Run([&] { queuedRan = true; });
+    std::vector<std::thread::id> by(8);
+    one.RunParts(8, [&](int part) { by[part] = std::this_thread::get_id(); });
+    for (const auto& id : by) EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_FALSE(queuedRan);
+    release.set_value();
 }
 
 }  // namespace

@@ -363,7 +363,7 @@ TEST(ScratchMask, ACoarseTexelAveragesTheTexelsBehindIt) {
     std::mt19937 random(11);
     for (const auto& [width, height, divisor] :
          {std::tuple{37, 23, 2}, std::tuple{64, 48, 4}, std::tuple{50, 29, 3},
-          std::tuple{1030, 1210, 3}}) {
+          std::tuple{1030, 1210, 3}, std::tuple{300, 200, 20}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height << " / " << divisor);
         auto texture = std::make_shared<Texture>(width, height);
         for (int y = 0; y < height; ++y)
@@ -394,6 +394,64 @@ TEST(ScratchMask, ACoarseTexelAveragesTheTexelsBehindIt) {
                     EXPECT_EQ(shown.r, (r + a / 2) / a) << x << "," << y;
                 }
             }
+    }
+}
+
+// A picture kept as the art bake keeps it, only the box round what shows and perhaps at fewer
+// texels than it is drawn, gives the mask of the whole picture it stands for, texel for texel
+// in the window it keeps and see-through outside it.
+TEST(ScratchMask, AKeptOrScaledPictureGivesTheMaskOfTheWholePicture) {
+    struct Case {
+        int width, height;  // the whole picture
+        PixelRect box;      // where the kept texels go in it
+        int texelsWide, texelsHigh;
+    };
+    std::mt19937 random(23);
+    for (const Case& c :
+         {Case{131, 97, {70, 9, 45, 38}, 45, 38}, Case{131, 97, {3, 20, 100, 61}, 50, 31},
+          Case{90, 160, {0, 0, 90, 160}, 30, 80},
+          Case{1100, 1300, {40, 0, 1000, 1290}, 1000, 1290}}) {
+        auto kept = std::make_shared<Texture>(c.texelsWide, c.texelsHigh);
+        for (int y = 0; y < c.texelsHigh; ++y)
+            for (int x = 0; x < c.texelsWide; ++x) {
+                const auto byte = [&] { return static_cast<uint8_t>(random() % 256); };
+                kept->SetPixel(x, y, {byte(), byte(), byte(), random() % 5 ? byte() : uint8_t{0}});
+            }
+        // Each picture texel of the box shows the kept texel it falls on.
+        auto whole = std::make_shared<Texture>(c.width, c.height);
+        for (int y = 0; y < c.box.height; ++y)
+            for (int x = 0; x < c.box.width; ++x)
+                whole->SetPixel(c.box.x + x, c.box.y + y,
+                                kept->GetPixel(x * c.texelsWide / c.box.width,
+                                               y * c.texelsHigh / c.box.height));
+        const Sprite placed(kept, kept->bounds(), {0.5f, 0.5f}, 100, "kept",
+                            PictureFrame{c.width, c.height, c.box});
+        for (int divisor = 1; divisor <= 4; ++divisor) {
+            SCOPED_TRACE(testing::Message()
+                         << c.width << "x" << c.height << " kept at " << c.texelsWide << "x"
+                         << c.texelsHigh << " / " << divisor);
+            ScratchMask fromWhole, fromKept;
+            ASSERT_TRUE(fromWhole.Build(*Sprite::Create(whole), divisor, ScratchMode::Erase));
+            ASSERT_TRUE(fromKept.Build(placed, divisor, ScratchMode::Erase));
+            ASSERT_EQ(fromKept.frameWidth(), fromWhole.width());
+            ASSERT_EQ(fromKept.frameHeight(), fromWhole.height());
+            EXPECT_EQ(fromKept.countedTexels(), fromWhole.countedTexels());
+            const PixelRect window = fromKept.window();
+            int differ = 0, showingOutside = 0;
+            for (int y = 0; y < fromWhole.height(); ++y)
+                for (int x = 0; x < fromWhole.width(); ++x) {
+                    const Color32 expected = fromWhole.display()->GetPixel(x, y);
+                    const bool inside = x >= window.x && x < window.x + window.width &&
+                                        y >= window.y && y < window.y + window.height;
+                    if (!inside)
+                        showingOutside += expected.a > 0;
+                    else
+                        differ +=
+                            !(fromKept.display()->GetPixel(x - window.x, y - window.y) == expected);
+                }
+            EXPECT_EQ(differ, 0);
+            EXPECT_EQ(showingOutside, 0);
+        }
     }
 }
 
