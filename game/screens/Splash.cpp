@@ -29,9 +29,6 @@ int Splash::QualityLevelFor(int totalMemoryMB, int currentLevel) {
 }
 
 void Splash::Start() {
-    if (engine::Image* image = backdrop.Get())
-        if (image->sprite && image->sprite->texture())
-            image->sprite->texture()->SetSmoothScaling(true);
     StartRoutine(Sequence());
 }
 
@@ -101,9 +98,7 @@ engine::Routine Splash::AnimateCaption() {
 }
 
 void Splash::Bind(engine::ClassBuilder<Splash>& c) {
-    c.Field("loadingText", &Splash::loadingText)
-        .Field("fillBar", &Splash::fillBar)
-        .Field("backdrop", &Splash::backdrop);
+    c.Field("loadingText", &Splash::loadingText).Field("fillBar", &Splash::fillBar);
 }
 
 ENGINE_REGISTER(Splash)

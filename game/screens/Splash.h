@@ -21,9 +21,6 @@ class Splash : public engine::Component {
 
     engine::Ref<engine::Text> loadingText;
     engine::Ref<engine::Image> fillBar;
-    // The backdrop picture is baked smaller than the screen: it is drawn with its texels
-    // blended, not as blocks (the loading screen shows the same picture, and so the same way).
-    engine::Ref<engine::Image> backdrop;
     bool adsShown = false;
 
     void Start() override;
