@@ -58,17 +58,19 @@ AudioClip::AudioClip(std::string name, std::string file, std::vector<uint8_t> wa
     : name_(std::move(name)), file_(std::move(file)), wave_(std::move(wave)), length_(length) {}
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_) mixer_->FreeChunk(chunk_);
 }
 
 Mix_Chunk* AudioClip::chunk() const {
     if (tried_) return chunk_;
     if (!AudioSystem::Get().EnsureOpen()) return nullptr;  // already logged, once
     tried_ = true;
-    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1);
+    mixer_ = &AudioSystem::Get().mixer();
+    chunk_ =
+        mixer_->LoadWAV_RW(SDL_RWFromConstMem(wave_.data(), static_cast<int>(wave_.size())), 1);
     if (!chunk_)
         Log::Error("Sound '" + name_ + "' could not be mixed from " + file_ + ": " +
-                   Mix_GetError());
+                   SDL_GetError());
     // The mixer converts a clip in a buffer sized for every step of the conversion (16-bit
     // mono to stereo goes through 32-bit floats: four times the file's samples) and keeps
     // that buffer, twice what the stereo samples need. The rest is given back.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/mixer_library.h"
 
 namespace engine {
 
@@ -42,6 +42,7 @@ class AudioClip {
     std::string file_;
     mutable std::vector<uint8_t> wave_;  // the file, until it is mixed
     mutable Mix_Chunk* chunk_ = nullptr;
+    mutable const MixerLibrary* mixer_ = nullptr;  // what made chunk_, and frees it
     mutable bool tried_ = false;
     float length_;
 };

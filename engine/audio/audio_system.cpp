@@ -46,7 +46,7 @@ bool AudioSystem::EnsureOpen() {
     if (opening_.joinable()) {
         opening_.join();
         if (openedInBackground_) {
-            Mix_MasterVolume(masterMuted_ ? 0 : MIX_MAX_VOLUME);  // the switch as it is now
+            mix_->MasterVolume(masterMuted_ ? 0 : MIX_MAX_VOLUME);  // the switch as it is now
             return true;
         }
         Log::Warning("No sound device (" + backgroundError_ +
@@ -63,25 +63,27 @@ bool AudioSystem::EnsureOpen() {
 bool AudioSystem::OpenWith(const char* driverName, std::string& error, bool applySwitch) {
     // Override, so a driver named in the environment cannot make a headless run audible.
     if (driverName) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverName, SDL_HINT_OVERRIDE);
+    mix_ = MixerLibrary::Load(error);
+    if (!mix_) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
-        error = Mix_GetError();
+    if (mix_->OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int frequency = 0, outputChannels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &outputChannels);
+    mix_->QuerySpec(&frequency, &format, &outputChannels);
     bytesPerSecond_ = frequency * outputChannels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     const char* current = SDL_GetCurrentAudioDriver();
     driver_ = current ? current : "";
     channels_.assign(kInitialChannels, {});
-    Mix_AllocateChannels(kInitialChannels);
+    mix_->AllocateChannels(kInitialChannels);
     // The opening thread reads nothing of the game's: the sound switch goes on after it.
-    if (applySwitch) Mix_MasterVolume(masterMuted_ ? 0 : MIX_MAX_VOLUME);
+    if (applySwitch) mix_->MasterVolume(masterMuted_ ? 0 : MIX_MAX_VOLUME);
     open_ = true;
     return true;
 }
@@ -89,16 +91,16 @@ bool AudioSystem::OpenWith(const char* driverName, std::string& error, bool appl
 void AudioSystem::SetMasterMute(bool muted) {
     masterMuted_ = muted;
     if (opening_.joinable()) return;  // applied once the device is open
-    if (open_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    if (open_) mix_->MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 int AudioSystem::FreeChannel() {
     const int count = static_cast<int>(channels_.size());
     for (int i = 0; i < count; ++i)
-        if (!Mix_Playing(i)) return i;
+        if (!mix_->Playing(i)) return i;
     if (count < kMaxChannels) {
         const int grown = std::min(count * 2, kMaxChannels);
-        Mix_AllocateChannels(grown);
+        mix_->AllocateChannels(grown);
         channels_.resize(static_cast<size_t>(grown));
         return count;
     }
@@ -110,7 +112,7 @@ int AudioSystem::FreeChannel() {
         if (use.loop) continue;
         if (oldest < 0 || use.serial < channels_[static_cast<size_t>(oldest)].serial) oldest = i;
     }
-    if (oldest >= 0) Mix_HaltChannel(oldest);
+    if (oldest >= 0) mix_->HaltChannel(oldest);
     return oldest;
 }
 
@@ -125,9 +127,9 @@ Voice AudioSystem::Start(Mix_Chunk* chunk, bool loop, int volume, const std::str
         return {};
     }
     // The volume goes on before the sound, so it never starts at the channel's old level.
-    Mix_Volume(channel, volume);
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        Log::Warning("Sound '" + clipName + "' could not start: " + Mix_GetError());
+    mix_->Volume(channel, volume);
+    if (mix_->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
+        Log::Warning("Sound '" + clipName + "' could not start: " + SDL_GetError());
         return {};
     }
     const uint64_t serial = nextSerial_++;
@@ -143,20 +145,20 @@ bool AudioSystem::Owns(Voice voice) const {
 }
 
 bool AudioSystem::IsPlaying(Voice voice) const {
-    return Owns(voice) && Mix_Playing(voice.channel) != 0;
+    return Owns(voice) && mix_->Playing(voice.channel) != 0;
 }
 
 void AudioSystem::SetVolume(Voice voice, int volume) {
-    if (Owns(voice)) Mix_Volume(voice.channel, volume);
+    if (Owns(voice)) mix_->Volume(voice.channel, volume);
 }
 
 void AudioSystem::Stop(Voice voice) {
-    if (Owns(voice)) Mix_HaltChannel(voice.channel);
+    if (Owns(voice)) mix_->HaltChannel(voice.channel);
 }
 
 void AudioSystem::StopAll() {
     if (opening_.joinable()) opening_.join();
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) mix_->HaltChannel(-1);
 }
 
 void AudioSystem::StopForExit() {
@@ -164,8 +166,8 @@ void AudioSystem::StopForExit() {
     // Halting takes the device's lock: once it returns, the mixing thread reads no clip, and
     // with the volume at zero nothing more is mixed into the device.
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_MasterVolume(0);
+        mix_->HaltChannel(-1);
+        mix_->MasterVolume(0);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SDL_mixer.h>
+#include "engine/audio/mixer_library.h"
 
 #include <cstdint>
 #include <string>
@@ -39,6 +39,8 @@ class AudioSystem {
     bool isOpen() const { return open_; }
     // The SDL audio driver in use ("dummy", "pulseaudio", ...), empty while closed.
     const std::string& driver() const { return driver_; }
+    // The mixer's calls; only while open.
+    const MixerLibrary& mixer() const { return *mix_; }
     // Bytes of mixed sound per second of playback in the mixer's format.
     int bytesPerSecond() const { return bytesPerSecond_; }
 
@@ -77,7 +79,8 @@ class AudioSystem {
         bool loop = false;
     };
 
-    std::thread opening_;  // the background open, joined by EnsureOpen
+    const MixerLibrary* mix_ = nullptr;  // set by the open
+    std::thread opening_;                // the background open, joined by EnsureOpen
     bool openedInBackground_ = false;
     std::string backgroundError_;
     bool tried_ = false;

@@ -1,8 +1,7 @@
 #include "engine/render/render_target.h"
 
-#include <SDL_image.h>
-
 #include "engine/core/log.h"
+#include "engine/render/png_write.h"
 
 namespace engine {
 
@@ -31,8 +30,9 @@ bool RenderTarget::SavePng(const std::filesystem::path& file) {
     }
     SurfacePtr pixels = ReadPixels();
     if (!pixels) return false;
-    if (IMG_SavePNG(pixels.get(), file.string().c_str()) != 0) {
-        Log::Error("Cannot write " + file.string() + ": " + IMG_GetError());
+    std::string error;
+    if (!WritePng(file, *pixels, error)) {
+        Log::Error("Cannot write " + file.string() + ": " + error);
         return false;
     }
     return true;

@@ -209,13 +209,20 @@ TEST(OffscreenTargetTest, SavesTheFrameAsAPng) {
     ASSERT_TRUE(target.ok());
     SDL_SetRenderDrawColor(target.sdlRenderer(), 10, 200, 30, 255);
     SDL_RenderClear(target.sdlRenderer());
+    // The top quarter (SDL counts rows from the top) in see-through red: the file keeps the
+    // rows' order and the alpha.
+    const SDL_Rect top{0, 0, 32, 6};
+    SDL_SetRenderDrawColor(target.sdlRenderer(), 240, 20, 20, 128);
+    SDL_RenderFillRect(target.sdlRenderer(), &top);
     const auto file = std::filesystem::temp_directory_path() / "tidyvale-target-test" / "a.png";
     std::filesystem::remove_all(file.parent_path());
     ASSERT_TRUE(target.SavePng(file));
     auto texture = Texture::LoadPng(file);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), 32);
+    EXPECT_EQ(texture->height(), 24);
     EXPECT_EQ(texture->GetPixel(5, 5), (Color32{10, 200, 30, 255}));
+    EXPECT_EQ(texture->GetPixel(5, 22), (Color32{240, 20, 20, 128}));
     std::filesystem::remove_all(file.parent_path());
 }
 
