@@ -82,7 +82,7 @@ bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* __restrict prior
 }  // namespace
 
 bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
-                      std::vector<Color32>& pixels) {
+                      std::vector<Color32>& pixels, std::vector<uint8_t>* rgb) {
     if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, 8) != 0)
         return false;
     libdeflate_decompressor* inflater = Inflater();
@@ -134,30 +134,44 @@ bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
 
     // The rows are inflated into the picture's own buffer, with room for their filter bytes,
     // and undone in place from the top, each row landing no later in the buffer than where
-    // its filtered bytes were: a picture costs no more memory than its texels. RGBA rows are
-    // inflated at the start (the texels of row r end before row r + 1's filtered bytes begin);
-    // the narrower RGB rows at the end, so their widened texels never overtake them.
+    // its filtered bytes were: a picture costs no more memory than its texels. Rows that keep
+    // their width (RGBA, or RGB kept at 3 bytes) are inflated at the start (the texels of row
+    // r end before row r + 1's filtered bytes begin); RGB rows widened to RGBA at the end, so
+    // their widened texels never overtake them.
+    const bool packed = bytes == 3 && rgb;
+    const size_t outBytes = packed ? 3 : 4;
     const size_t rowBytes = static_cast<size_t>(w) * bytes;
     const size_t inflatedSize = (rowBytes + 1) * h;
     const size_t texels = static_cast<size_t>(w) * h;
-    std::vector<Color32> out(std::max(texels, (inflatedSize + 3) / 4));
-    auto* buffer = reinterpret_cast<uint8_t*>(out.data());
-    const size_t inflatedAt = bytes == 4 ? 0 : texels * 4 - inflatedSize;
+    std::vector<Color32> wide;
+    std::vector<uint8_t> narrow;
+    uint8_t* buffer = nullptr;
+    if (packed) {
+        narrow.resize(inflatedSize);
+        buffer = narrow.data();
+    } else {
+        wide.resize(std::max(texels, (inflatedSize + 3) / 4));
+        buffer = reinterpret_cast<uint8_t*>(wide.data());
+    }
+    const bool widened = bytes == 3 && !packed;
+    const size_t inflatedAt = widened ? texels * 4 - inflatedSize : 0;
     size_t inflated = 0;
     if (libdeflate_zlib_decompress(inflater, compressed, compressedSize, buffer + inflatedAt,
                                    inflatedSize, &inflated) != LIBDEFLATE_SUCCESS ||
         inflated != inflatedSize)
         return false;
 
-    const size_t outRow = static_cast<size_t>(w) * 4;
+    const size_t outRow = static_cast<size_t>(w) * outBytes;
     const std::vector<uint8_t> zeros(rowBytes, 0);
-    std::vector<uint8_t> rgbRows(bytes == 3 ? 2 * rowBytes : 0);  // this RGB row and the last
+    std::vector<uint8_t> rgbRows(widened ? 2 * rowBytes : 0);  // this RGB row and the last
     for (uint32_t r = 0; r < h; ++r) {
         const uint8_t* in = buffer + inflatedAt + r * (rowBytes + 1);
         uint8_t* dest = buffer + r * outRow;
-        if (bytes == 4) {
+        if (!widened) {
             const uint8_t* prior = r == 0 ? zeros.data() : dest - outRow;
-            if (!Unfilter<4>(in[0], in + 1, prior, dest, rowBytes)) return false;
+            if (!(bytes == 4 ? Unfilter<4>(in[0], in + 1, prior, dest, rowBytes)
+                             : Unfilter<3>(in[0], in + 1, prior, dest, rowBytes)))
+                return false;
         } else {
             uint8_t* current = rgbRows.data() + (r % 2) * rowBytes;
             const uint8_t* prior =
@@ -180,10 +194,16 @@ bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
         std::memcpy(a, b, outRow);
         std::memcpy(b, swap.data(), outRow);
     }
-    out.resize(texels);
     width = static_cast<int>(w);
     height = static_cast<int>(h);
-    pixels = std::move(out);
+    if (packed) {
+        narrow.resize(texels * 3);
+        *rgb = std::move(narrow);
+        pixels.clear();
+    } else {
+        wide.resize(texels);
+        pixels = std::move(wide);
+    }
     return true;
 }
 

@@ -159,7 +159,7 @@ void Sprite::ReleaseUnused(bool keepThisRound) {
     // are freed on a background thread (the textures themselves belong to this one), before
     // and apart from the next stage's decodes queued just ahead: otherwise both stages'
     // pictures are held at once, and that moment was the run's peak.
-    auto texels = std::make_shared<std::vector<std::vector<Color32>>>();
+    auto texels = std::make_shared<std::vector<Texture::Texels>>();
     std::erase_if(Cache(), [&](const auto& item) {
         const CacheEntry& entry = item.second;
         // A decoding sprite is wanted soon; a missing one stays remembered as missing.
@@ -171,13 +171,12 @@ void Sprite::ReleaseUnused(bool keepThisRound) {
         return unused;
     });
     int64_t released = 0;
-    for (const std::vector<Color32>& t : *texels) released += static_cast<int64_t>(t.capacity());
+    for (const Texture::Texels& t : *texels) released += t.bytes();
     if (!texels->empty()) BackgroundJobs::Shared().RunFirstAlone([texels] { texels->clear(); });
     const CacheStats kept = cacheStats();
     Log::Info("Sprites: " + std::to_string(before - Cache().size()) + " released (" +
-              std::to_string(released * 4 / (1024 * 1024)) + " MiB), " +
-              std::to_string(kept.sprites) + " kept (" +
-              std::to_string(kept.texels * 4 / (1024 * 1024)) + " MiB of texels)");
+              std::to_string(released / (1024 * 1024)) + " MiB), " + std::to_string(kept.sprites) +
+              " kept (" + std::to_string(kept.texels * 4 / (1024 * 1024)) + " MiB of texels)");
 }
 
 Sprite::CacheStats Sprite::cacheStats() {

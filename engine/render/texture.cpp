@@ -64,11 +64,20 @@ Texture::~Texture() {
     std::erase(LiveTextures(), this);
 }
 
-std::vector<Color32> Texture::TakeTexels() {
+Texture::Texels Texture::TakeTexels() {
     BringUpToDate();
     width_ = height_ = 0;
     opaque_ = -1;
-    return std::exchange(pixels_, {});
+    return {std::exchange(pixels_, {}), std::exchange(rgb_, {})};
+}
+
+void Texture::Widen() const {
+    if (rgb_.empty()) return;
+    const size_t texels = static_cast<size_t>(width_) * height_;
+    pixels_.resize(texels);
+    for (size_t i = 0; i < texels; ++i)
+        pixels_[i] = {rgb_[3 * i], rgb_[3 * i + 1], rgb_[3 * i + 2], 255};
+    rgb_ = {};
 }
 
 Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
@@ -88,12 +97,13 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
     // texels are handed on as they are, never copied: a copy doubled every picture for as
     // long as it was being made.
     const auto readFrame = [&] {
-        if (!out.pixels.empty())
+        if (!out.pixels.empty() || !out.opaqueRgb.empty())
             out.frame = ReadPictureFrame(bytes, out.width, out.height, out.frameError);
     };
     // The art bake's own kind of file the quick way; anything else, or anything wrong, through
     // libpng, which also says what is wrong.
-    if (!bytes.empty() && DecodePngQuickly(bytes, out.width, out.height, out.pixels)) {
+    if (!bytes.empty() &&
+        DecodePngQuickly(bytes, out.width, out.height, out.pixels, &out.opaqueRgb)) {
         readFrame();
         return out;
     }
@@ -142,6 +152,7 @@ std::shared_ptr<Texture> Texture::FromDecoded(const std::filesystem::path& file,
     texture->width_ = decoded.width;
     texture->height_ = decoded.height;
     texture->pixels_ = std::move(decoded.pixels);
+    texture->rgb_ = std::move(decoded.opaqueRgb);
     return texture;
 }
 
@@ -153,11 +164,14 @@ Color32 Texture::GetPixel(int x, int y) const {
     BringUpToDate();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    return pixels_[static_cast<size_t>(y) * width_ + x];
+    const size_t i = static_cast<size_t>(y) * width_ + x;
+    if (!rgb_.empty()) return {rgb_[3 * i], rgb_[3 * i + 1], rgb_[3 * i + 2], 255};
+    return pixels_[i];
 }
 
 void Texture::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Widen();
     pixels_[static_cast<size_t>(y) * width_ + x] = c;
     MarkChanged({x, y, 1, 1});
 }
@@ -165,6 +179,7 @@ void Texture::SetPixel(int x, int y, Color32 c) {
 void Texture::SetPixels(const PixelRect& rect, std::span<const Color32> block) {
     const PixelRect clipped = rect.Intersect(bounds());
     if (clipped.empty() || block.size() < static_cast<size_t>(rect.width) * rect.height) return;
+    Widen();
     for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
         const Color32* src =
             &block[static_cast<size_t>(y - rect.y) * rect.width + (clipped.x - rect.x)];
@@ -174,12 +189,15 @@ void Texture::SetPixels(const PixelRect& rect, std::span<const Color32> block) {
 }
 
 void Texture::Fill(Color32 c) {
+    rgb_ = {};
+    pixels_.resize(static_cast<size_t>(width_) * height_);
     std::fill(pixels_.begin(), pixels_.end(), c);
     MarkAllChanged();
 }
 
 bool Texture::opaque() const {
     BringUpToDate();
+    if (!rgb_.empty()) return true;
     if (opaque_ < 0)
         opaque_ = std::all_of(pixels_.begin(), pixels_.end(),
                               [](const Color32& c) { return c.a == 255; });
@@ -248,9 +266,17 @@ void Texture::Upload(GpuCopyEntry& entry, const PixelRect& rect) {
     }
     for (int row = 0; row < rect.height; ++row) {
         const int sourceRow = rect.y + rect.height - 1 - row;
-        const Color32* src = &pixels_[static_cast<size_t>(sourceRow) * width_ + rect.x];
+        const size_t first = static_cast<size_t>(sourceRow) * width_ + rect.x;
         auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) +
                                                 static_cast<size_t>(row) * pitch);
+        if (!rgb_.empty()) {
+            const uint8_t* src = &rgb_[3 * first];
+            for (int x = 0; x < rect.width; ++x)
+                dst[x] = 0xff000000u | uint32_t{src[3 * x]} << 16 | uint32_t{src[3 * x + 1]} << 8 |
+                         src[3 * x + 2];
+            continue;
+        }
+        const Color32* src = &pixels_[first];
         for (int x = 0; x < rect.width; ++x) {
             uint32_t rgba;
             std::memcpy(&rgba, &src[x], sizeof rgba);
@@ -267,7 +293,8 @@ Texture::Holdings Texture::HeldPixels(size_t largest) {
     Holdings out;
     std::vector<Held> all;
     for (const Texture* texture : LiveTextures()) {
-        const int64_t bytes = static_cast<int64_t>(texture->pixels_.capacity()) * sizeof(Color32);
+        const int64_t bytes = static_cast<int64_t>(texture->pixels_.capacity() * sizeof(Color32) +
+                                                   texture->rgb_.capacity());
         ++out.textures;
         out.bytes += bytes;
         all.push_back({texture->label_.empty() ? std::to_string(texture->width_) + "x" +

@@ -52,6 +52,11 @@ struct PictureFrame {
 // walls), with a copy on each renderer that draws them. Rows run bottom to top like sprite
 // coordinates: texel (0, 0) is the bottom-left one. Writes mark the rectangle they touch,
 // and the next draw on a renderer uploads only that rectangle.
+//
+// A picture baked without alpha (a backdrop, a close-up) is held at 3 bytes a texel, a
+// quarter less memory. It reads (GetPixel, opaque) and draws as it would at 4; anything that
+// asks for its texels as RGBA (pixels(), MutablePixels, a write) gets them widened once, and
+// it is held at 4 from then on.
 class Texture {
   public:
     Texture(int width, int height, Color32 fill = {});
@@ -67,7 +72,9 @@ class Texture {
     struct Decoded {
         int width = 0, height = 0;
         std::vector<Color32> pixels;  // rows bottom to top
-        std::string error;            // why there are none
+        // An opaque picture's texels instead, 3 bytes (r, g, b) each, rows bottom to top.
+        std::vector<uint8_t> opaqueRgb;
+        std::string error;  // why there are none
         // Where the texels go in the whole picture, when the bake kept only part of it or
         // kept it smaller; the whole of it otherwise.
         std::optional<PictureFrame> frame;
@@ -86,17 +93,31 @@ class Texture {
     // Row-major from the bottom row, width() * height() texels.
     std::span<const Color32> pixels() const {
         BringUpToDate();
+        Widen();
         return pixels_;
     }
     // Direct access for bulk writers; call MarkChanged with what was written.
-    std::span<Color32> MutablePixels() { return pixels_; }
+    std::span<Color32> MutablePixels() {
+        Widen();
+        return pixels_;
+    }
     // Copies a block in (row-major from its bottom row) and marks it changed.
     void SetPixels(const PixelRect& rect, std::span<const Color32> block);
     void Fill(Color32 c);
 
+    // The texels' storage, one of the two.
+    struct Texels {
+        std::vector<Color32> rgba;
+        std::vector<uint8_t> opaqueRgb;
+        int64_t bytes() const {
+            return static_cast<int64_t>(rgba.capacity() * sizeof(Color32) + opaqueRgb.capacity());
+        }
+    };
     // Hands over the texels' storage, leaving the texture empty (0 x 0), so a big picture
     // that is going away can be freed where no frame waits for it.
-    std::vector<Color32> TakeTexels();
+    Texels TakeTexels();
+    // Held at 3 bytes a texel (see the class comment).
+    bool packed() const { return !rgb_.empty(); }
 
     void MarkChanged(const PixelRect& rect);
     void MarkAllChanged() { MarkChanged(bounds()); }
@@ -160,12 +181,16 @@ class Texture {
         PixelRect pending;  // changed since this copy was last sent
     };
     void Upload(GpuCopyEntry& entry, const PixelRect& rect);
+    void Widen() const;  // to RGBA, when held at 3 bytes
     void BringUpToDate() const {
         if (writeBack_) writeBack_(writer_);
     }
 
     int width_, height_;
-    std::vector<Color32> pixels_;
+    // RGBA, or empty while the texels are held in rgb_. Both are widened in place on a read,
+    // which changes how the texels are held, not what they are.
+    mutable std::vector<Color32> pixels_;
+    mutable std::vector<uint8_t> rgb_;
     std::vector<GpuCopyEntry> copies_;
     mutable int opaque_ = -1;  // -1 not known since the last change
     WriteBack writeBack_ = nullptr;

@@ -80,6 +80,32 @@ TEST(PngQuickDecode, GivesWhatLibpngGivesForEveryFilterAsRgbaAndRgb) {
         }
 }
 
+// An RGB file kept at 3 bytes a texel holds exactly libpng's texels without their alpha.
+TEST(PngQuickDecode, KeepsAnRgbFileAtThreeBytesATexelWhenAsked) {
+    for (const int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
+                             PNG_FILTER_PAETH, PNG_ALL_FILTERS}) {
+        const auto bytes = Picture(37, 23, filter, false);
+        int w = 0, h = 0, expectedW = 0, expectedH = 0;
+        std::vector<Color32> pixels;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(DecodePngQuickly(bytes, w, h, pixels, &rgb)) << filter;
+        EXPECT_TRUE(pixels.empty());
+        const auto expected = ReadWithLibpng(bytes, expectedW, expectedH);
+        ASSERT_EQ(rgb.size(), expected.size() * 3);
+        std::vector<Color32> widened;
+        for (size_t i = 0; i < expected.size(); ++i)
+            widened.push_back({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255});
+        EXPECT_TRUE(widened == expected) << "filter " << filter;
+    }
+    // A file with alpha is given as RGBA all the same.
+    int w = 0, h = 0;
+    std::vector<Color32> pixels;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(DecodePngQuickly(Picture(9, 7, PNG_FILTER_PAETH, true), w, h, pixels, &rgb));
+    EXPECT_EQ(pixels.size(), 63u);
+    EXPECT_TRUE(rgb.empty());
+}
+
 // Anything it does not read exactly as libpng would is left to libpng: another layout, a
 // transparency chunk, a damaged checksum, a cut-off file.
 TEST(PngQuickDecode, LeavesEveryOtherFileToLibpng) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include <png.h>
 
 #include "engine/render/offscreen_target.h"
 #include "engine/render/texture.h"
@@ -79,6 +82,64 @@ TEST_F(TextureDecodeTest, ADamagedFileIsRefusedWithAReasonAndNoPixels) {
         EXPECT_EQ(Texture::FromDecoded(file, decoded), nullptr) << c.name;
     }
     EXPECT_FALSE(Texture::DecodePng(folder_ / "missing.png").error.empty());
+}
+
+// A picture baked without alpha is held at 3 bytes a texel, and reads and draws exactly as the
+// same texels at 4 do; asking for its texels as RGBA widens it once, to the same texels.
+TEST_F(TextureDecodeTest, AnOpaquePictureIsHeldAtThreeBytesAndReadsAndDrawsTheSame) {
+    constexpr int kW = 23, kH = 11;
+    std::vector<uint8_t> rgb(kW * kH * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 37 + i / 7);
+    // Written as the art bake writes a picture without alpha: RGB, no colour-space chunks.
+    const auto file = folder_ / "opaque.png";
+    FILE* out = std::fopen(file.string().c_str(), "wb");
+    ASSERT_TRUE(out);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < kH; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * kW * 3]);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+
+    const int64_t heldBefore = Texture::HeldPixels(0).bytes;
+    const auto packed = Texture::LoadPng(file);
+    ASSERT_TRUE(packed);
+    EXPECT_TRUE(packed->packed());
+    EXPECT_TRUE(packed->opaque());
+    const int64_t held = Texture::HeldPixels(0).bytes - heldBefore;
+    EXPECT_GE(held, kW * kH * 3);
+    EXPECT_LT(held, kW * kH * 4);
+    // The same texels at 4 bytes, rows bottom to top as the file's last row first.
+    auto wide = std::make_shared<Texture>(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t* p = &rgb[((kH - 1 - y) * kW + x) * 3];
+            wide->SetPixel(x, y, {p[0], p[1], p[2], 255});
+        }
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(packed->GetPixel(x, y), wide->GetPixel(x, y)) << x << "," << y;
+
+    const auto drawn = [&](Texture& texture) {
+        OffscreenTarget target(kW, kH);
+        SDL_Texture* copy = texture.GpuCopy(target.sdlRenderer());
+        EXPECT_NE(copy, nullptr);
+        SDL_RenderCopy(target.sdlRenderer(), copy, nullptr, nullptr);
+        std::vector<Color32> shown;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) shown.push_back(target.Pixel(x, y));
+        return shown;
+    };
+    EXPECT_EQ(drawn(*packed), drawn(*wide));
+    EXPECT_TRUE(packed->packed());  // drawing reads it as it is held
+
+    const std::vector<Color32> texels(packed->pixels().begin(), packed->pixels().end());
+    EXPECT_FALSE(packed->packed());
+    EXPECT_EQ(texels, std::vector<Color32>(wide->pixels().begin(), wide->pixels().end()));
 }
 
 TEST(TextureHoldings, TheInventoryCountsLiveTexturesAndNamesTheLargestFirst) {
