@@ -12,9 +12,24 @@
 #pragma GCC optimize("no-trapping-math")
 #endif
 
+// A multiply and an add are never fused into one rounding, here as on the record's path
+// (tween_manager.cpp), whatever the instruction set has.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TIDYVALE_LANES_X86 1
+#else
+#define TIDYVALE_LANES_X86 0
+#endif
+
 namespace engine::tween_detail {
 
 void TweenLanes::Append() {
+    ++revision;
     kind.push_back(0);
     local.push_back(0);
     duration.push_back(0);
@@ -27,6 +42,7 @@ void TweenLanes::Append() {
 }
 
 void TweenLanes::Move(size_t src, size_t dst) {
+    ++revision;
     kind[dst] = kind[src];
     local[dst] = local[src];
     duration[dst] = duration[src];
@@ -39,6 +55,7 @@ void TweenLanes::Move(size_t src, size_t dst) {
 }
 
 void TweenLanes::Shrink(size_t size) {
+    ++revision;
     kind.resize(size);
     local.resize(size);
     duration.resize(size);
@@ -53,10 +70,14 @@ void TweenLanes::Shrink(size_t size) {
 namespace {
 
 // The same arithmetic as a tween played through its record, value for value: the time in
-// doubles, the progress and the blend in floats, the direction without a branch. With the ease
-// fixed the loop has no branch at all, and the compiler runs it several lanes at a time.
+// doubles, the progress and the blend in floats, the direction without a branch. A loop end
+// passed this frame is gone round here too, as the record would (the next loop's time and
+// direction), with selects: with the ease fixed the loop has no branch at all, and the compiler
+// runs it several lanes at a time. Whether the lane may go round is left to the writer, which
+// looks only at the few lanes at a loop end.
 template <Ease E>
-void ComputeLanes(const TweenLanes& lanes, size_t count, double delta, LaneRun& run) {
+[[gnu::always_inline]] inline void ComputeLanesIn(const TweenLanes& lanes, size_t count,
+                                                  double delta, LaneRun& run) {
     const size_t b = run.begin;
     const double* local = lanes.local.data() + b;
     const float* duration = lanes.duration.data() + b;
@@ -66,38 +87,114 @@ void ComputeLanes(const TweenLanes& lanes, size_t count, double delta, LaneRun& 
     for (size_t i = 0; i < count; ++i) {
         const double t = local[i] + delta;
         const float d = duration[i];
-        run.local[i] = t;
-        run.slack[i] = t - (static_cast<double>(d) - kTimeEpsilon);
-        const float p = static_cast<float>(t) / d;
-        const float back = static_cast<float>(static_cast<int32_t>(loop[i] & kLaneBack));
+        const bool wraps = t >= static_cast<double>(d) - kTimeEpsilon;
+        const double next = t - static_cast<double>(d);
+        const double now = wraps ? (0.0 < next ? next : 0.0) : t;
+        const uint32_t word = loop[i];
+        const uint32_t index = (word >> kLaneIndexShift) + 1;
+        // Going round, a Yoyo loop turns on every odd loop; the others keep their direction.
+        const uint32_t turned = (word >> 1) & index & kLaneBack;
+        const uint32_t round =
+            (index << kLaneIndexShift) | (word & (kLaneYoyo | kLaneCounted)) | turned;
+        const uint32_t after = wraps ? round : word;
+        run.time[i] = wraps ? next : t;
+        run.loop[i] = after;
+        // Written so for the compiler: a flag straight from the comparison keeps it scalar.
+        run.wrapped[i] = after ^ word;
+        const float p = static_cast<float>(now) / d;
+        const float back = static_cast<float>(static_cast<int32_t>(after & kLaneBack));
         const float q = p + back * (1.0f - 2.0f * p);
         const float e = ease_detail::WithEnds(q, ease_detail::EaseInside(E, q));
         run.value[i] = from[i] + (to[i] - from[i]) * e;
     }
 }
 
-constexpr size_t kEaseCount = static_cast<size_t>(Ease::InOutBounce) + 1;
+// The same code built for each instruction set: the compiler runs the loop 4, 8 or 16 lanes at
+// a time. Multiplies and adds stay separate roundings (no FMA), so every set gives the values
+// bit for bit, the record's included.
+struct PlainCode {
+    template <Ease E>
+    static void Compute(const TweenLanes& lanes, size_t count, double delta, LaneRun& run) {
+        ComputeLanesIn<E>(lanes, count, delta, run);
+    }
+};
 
-template <size_t... I>
-constexpr std::array<LaneCompute, kEaseCount> ComputeTable(std::index_sequence<I...>) {
-    return {&ComputeLanes<static_cast<Ease>(I)>...};
+#if TIDYVALE_LANES_X86
+struct Avx2Code {
+    template <Ease E>
+    [[gnu::target("avx2")]] static void Compute(const TweenLanes& lanes, size_t count, double delta,
+                                                LaneRun& run) {
+        ComputeLanesIn<E>(lanes, count, delta, run);
+    }
+};
+
+// The x86-64-v4 set, with whole 512-bit vectors and mask registers for the selects.
+#if defined(__clang__)
+#define TIDYVALE_AVX512 "avx512f,avx512vl,avx512bw,avx512dq,avx512cd"
+#else
+#define TIDYVALE_AVX512 "avx512f,avx512vl,avx512bw,avx512dq,avx512cd,prefer-vector-width=512"
+#endif
+struct Avx512Code {
+    template <Ease E>
+    [[gnu::target(TIDYVALE_AVX512)]] static void Compute(const TweenLanes& lanes, size_t count,
+                                                         double delta, LaneRun& run) {
+        ComputeLanesIn<E>(lanes, count, delta, run);
+    }
+};
+#else
+using Avx2Code = PlainCode;
+using Avx512Code = PlainCode;
+#endif
+
+constexpr size_t kEaseCount = static_cast<size_t>(Ease::InOutBounce) + 1;
+using ComputeTable = std::array<LaneCompute, kEaseCount>;
+
+template <typename Code, size_t... I>
+constexpr ComputeTable TableOf(std::index_sequence<I...>) {
+    return {&Code::template Compute<static_cast<Ease>(I)>...};
 }
 
-constexpr std::array<LaneCompute, kEaseCount> kCompute =
-    ComputeTable(std::make_index_sequence<kEaseCount>{});
+constexpr ComputeTable kPlain = TableOf<PlainCode>(std::make_index_sequence<kEaseCount>{});
+constexpr ComputeTable kAvx2 = TableOf<Avx2Code>(std::make_index_sequence<kEaseCount>{});
+constexpr ComputeTable kAvx512 = TableOf<Avx512Code>(std::make_index_sequence<kEaseCount>{});
 
 }  // namespace
 
-LaneCompute LaneComputeFor(Ease ease) {
-    const auto e = static_cast<size_t>(ease);
-    return e < kEaseCount ? kCompute[e] : kCompute[static_cast<size_t>(Ease::Linear)];
+bool LaneCodeRuns(LaneCode code) {
+#if TIDYVALE_LANES_X86
+    switch (code) {
+        case LaneCode::Plain:
+            return true;
+        case LaneCode::Avx2:
+            return __builtin_cpu_supports("avx2");
+        case LaneCode::Avx512:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+                   __builtin_cpu_supports("avx512cd");
+    }
+    return false;
+#else
+    return code == LaneCode::Plain;
+#endif
 }
 
-float LaneValue(const TweenLanes& lanes, size_t lane, Ease ease, double local) {
-    const float p = static_cast<float>(local) / lanes.duration[lane];
-    const float back = static_cast<float>(lanes.loop[lane] & kLaneBack);
-    const float e = ease_detail::EaseCurve(ease, p + back * (1.0f - 2.0f * p));
-    return lanes.from[lane] + (lanes.to[lane] - lanes.from[lane]) * e;
+LaneCode BestLaneCode() {
+    static const LaneCode best = LaneCodeRuns(LaneCode::Avx512) ? LaneCode::Avx512
+                                 : LaneCodeRuns(LaneCode::Avx2) ? LaneCode::Avx2
+                                                                : LaneCode::Plain;
+    return best;
+}
+
+LaneCompute LaneComputeFor(Ease ease, LaneCode code) {
+    const ComputeTable& table = code == LaneCode::Avx512 ? kAvx512
+                                : code == LaneCode::Avx2 ? kAvx2
+                                                         : kPlain;
+    const auto e = static_cast<size_t>(ease);
+    return e < kEaseCount ? table[e] : table[static_cast<size_t>(Ease::Linear)];
+}
+
+LaneCompute LaneComputeFor(Ease ease) {
+    return LaneComputeFor(ease, BestLaneCode());
 }
 
 }  // namespace engine::tween_detail

@@ -28,7 +28,7 @@ constexpr int64_t kLaneMaxIndex = (int64_t{1} << (32 - kLaneIndexShift)) - 1;
 // asks more of a tween (an option, a callback, a kill, a question about its time) first puts
 // its state back in the record, and the record's path plays it until it runs plainly again.
 struct TweenLanes {
-    std::vector<uint8_t> kind;  // 0: played through its record; else its run kind
+    std::vector<uint8_t> kind;  // 0: played through its record; else its run kind (SetKind)
     std::vector<double> local;  // seconds into the current loop
     std::vector<float> duration;
     std::vector<float> from;
@@ -40,8 +40,16 @@ struct TweenLanes {
     // The setter's bytes, copied from the record: it is trivially copyable and called as const.
     std::vector<uint64_t> setterLow;
     std::vector<uint64_t> setterHigh;
+    // Changes whenever a lane changes kind or the arrays move. A run's setters are called with
+    // the arrays at hand; a setter that changes this (by acting on a tween or making one) makes
+    // the run look at the lanes again.
+    uint32_t revision = 0;
 
     size_t size() const { return kind.size(); }
+    void SetKind(size_t lane, uint8_t k) {
+        kind[lane] = k;
+        ++revision;
+    }
     void Append();  // a lane for a new entry of the list, played through its record
     void Move(size_t from, size_t to);
     void Shrink(size_t size);
@@ -49,31 +57,50 @@ struct TweenLanes {
 
 constexpr size_t kSetterLaneBytes = 2 * sizeof(uint64_t);
 
-// One frame of up to kRunLength lanes of one kind, worked out before any setter runs. Working
-// it out changes nothing, so a lane taken off its run meanwhile (by a setter or a callback
-// earlier in the list) is simply played through its record instead.
+// One frame of up to kRunLength lanes of one kind, worked out before any setter runs, loop ends
+// included. Working it out changes nothing, so a lane taken off its run meanwhile (by a setter
+// or a callback earlier in the list) is simply played through its record instead.
 constexpr size_t kRunLength = 256;
 struct LaneRun {
     size_t begin = 0;
-    double local[kRunLength];
+    // Its time after this frame; past a loop end, the time from that end (which may be
+    // negative: the next loop starts at 0).
+    double time[kRunLength];
     float value[kRunLength];
-    double slack[kRunLength];  // >= 0: reaches a loop end this frame (a double, for the loop)
+    uint32_t loop[kRunLength];     // its loop word after this frame
+    uint32_t wrapped[kRunLength];  // not 0: past a loop end
+
+    // The lane's time in its loop after this frame.
+    double Local(size_t r) const { return wrapped[r] && !(0.0 < time[r]) ? 0.0 : time[r]; }
+    // Whether `lane` goes to the record's path this frame, as it would go round on its record:
+    // past more than one loop end, out of loop numbers, or into the loop from which a counted
+    // tween is played by its record.
+    bool HandsOff(const TweenLanes& lanes, size_t lane) const {
+        const size_t r = lane - begin;
+        if (!wrapped[r]) return false;
+        return time[r] >= static_cast<double>(lanes.duration[lane]) - kTimeEpsilon ||
+               (lanes.loop[lane] >> kLaneIndexShift) >= kLaneMaxIndex ||
+               ((loop[r] & kLaneCounted) &&
+                static_cast<int64_t>(loop[r] >> kLaneIndexShift) >= lanes.handBack[lane]);
+    }
 };
 
-// How one kind of setter is called from its lane. WriteRun commits the time and calls the
-// setter of each lane from `begin`, and stops at the first one the manager must see to: one at
-// a loop end, or one no longer of this kind. It returns where it stopped.
+// How one kind of setter is called from its lane. WriteRun commits the frame of each lane from
+// `begin` and calls its setter. It stops at the first lane the record's path must play
+// (returning it) or after a setter changed the lanes' revision (returning the next lane).
 struct LaneWriter {
-    size_t (*writeRun)(TweenLanes& lanes, size_t begin, size_t end, uint8_t kind,
-                       const LaneRun& run);
-    void (*write)(const TweenLanes& lanes, size_t lane, float value);
+    size_t (*writeRun)(TweenLanes& lanes, size_t begin, size_t end, const LaneRun& run);
 };
 
 // Works out `count` lanes from `run.begin` for a frame of `delta` seconds, for one ease.
 using LaneCompute = void (*)(const TweenLanes& lanes, size_t count, double delta, LaneRun& run);
-LaneCompute LaneComputeFor(Ease ease);
 
-// The value of a tween on its lane at `local` seconds into its loop, as its record would give.
-float LaneValue(const TweenLanes& lanes, size_t lane, Ease ease, double local);
+// The instruction sets the lanes are worked out with; each gives the same values bit for bit.
+// The AVX sets are x86-64 only (elsewhere they name the plain code).
+enum class LaneCode : uint8_t { Plain, Avx2, Avx512 };
+bool LaneCodeRuns(LaneCode code);  // whether this processor has the set
+LaneCode BestLaneCode();           // the widest set this processor has
+LaneCompute LaneComputeFor(Ease ease, LaneCode code);
+LaneCompute LaneComputeFor(Ease ease);  // with the best code
 
 }  // namespace engine::tween_detail

@@ -8,6 +8,15 @@
 #include "engine/core/log.h"
 #include "engine/tween/ease_curves.h"
 
+// A multiply and an add are never fused into one rounding, here as on the lanes' path
+// (tween_lanes.cpp): processors with fused multiply-add (ARM, or x86 with AVX-512) would
+// otherwise give a tween on its lane and on its record different values.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 namespace engine {
 
 using namespace tween_detail;
@@ -772,7 +781,7 @@ void TweenManager::Enlist(size_t k) {
     static_assert(kScratchBytes >= kSetterLaneBytes);
     std::memcpy(&lanes_.setterLow[k], c.scratch, sizeof(uint64_t));
     std::memcpy(&lanes_.setterHigh[k], c.scratch + sizeof(uint64_t), sizeof(uint64_t));
-    lanes_.kind[k] = kind;
+    lanes_.SetKind(k, kind);
 }
 
 void TweenManager::Settle(uint32_t index) {
@@ -786,7 +795,7 @@ void TweenManager::Settle(uint32_t index) {
         c.flags |= kBackward;
     else
         c.flags &= ~kBackward;
-    lanes_.kind[k] = 0;
+    lanes_.SetKind(k, 0);
 }
 
 uint8_t TweenManager::KindFor(const LaneWriter* writer, Ease ease, bool unscaled) {
@@ -809,37 +818,20 @@ size_t TweenManager::PlayRun(size_t begin, size_t count, double scaledDelta, dou
     const size_t end = RunEnd(lanes_.kind.data(), begin, std::min(count, begin + kRunLength));
     run_.begin = begin;
     lk.compute(lanes_, end - begin, lk.unscaled ? unscaledDelta : scaledDelta, run_);
-    for (size_t k = begin; k < end; ++k) {
-        k = lk.writer->writeRun(lanes_, k, end, kind, run_);
+    for (size_t k = begin; k < end;) {
+        k = lk.writer->writeRun(lanes_, k, end, run_);
         if (k == end) break;
-        if (lanes_.kind[k] == kind)
-            WrapInLane(k, kind, scaledDelta, unscaledDelta);
-        else
-            PlayEntry(k, scaledDelta, unscaledDelta);  // taken off its lane during this run
+        // A setter changed the lanes (this one may still be on its run), or the record's path
+        // is to play this one: it was taken off its run, or it is at a loop end the lane does
+        // not go round.
+        if (lanes_.kind[k] == kind) {
+            if (!run_.HandsOff(lanes_, k)) continue;
+            Settle(active_[k]->slot);
+        }
+        PlayEntry(k, scaledDelta, unscaledDelta);
+        ++k;
     }
     return end;
-}
-
-void TweenManager::WrapInLane(size_t k, uint8_t kind, double scaledDelta, double unscaledDelta) {
-    // As WrapLoop: one loop end passed that is not the last goes round on the lane; anything
-    // more goes back to the record's path, which may finish the tween and call its OnComplete.
-    const double duration = lanes_.duration[k];
-    const double next = run_.local[k - run_.begin] - duration;
-    const uint32_t word = lanes_.loop[k];
-    const int64_t loop = (word >> kLaneIndexShift) + 1;
-    const bool handBack = (word & kLaneCounted) && loop >= lanes_.handBack[k];
-    if (next >= duration - kTimeEpsilon || handBack || loop > kLaneMaxIndex) {
-        Settle(active_[k]->slot);
-        PlayEntry(k, scaledDelta, unscaledDelta);
-        return;
-    }
-    const bool back = (word & kLaneYoyo) && (loop & 1);
-    const uint32_t how = word & (kLaneYoyo | kLaneCounted);
-    lanes_.loop[k] = static_cast<uint32_t>(loop << kLaneIndexShift) | how | (back ? kLaneBack : 0);
-    const double local = std::max(0.0, next);
-    lanes_.local[k] = local;
-    const LaneKind& lk = laneKinds_[kind];
-    lk.writer->write(lanes_, k, LaneValue(lanes_, k, lk.ease, local));
 }
 
 bool TweenManager::WrapLoop(uint32_t index, double local, Object* target) {

@@ -292,7 +292,6 @@ class TweenManager final : public WorldService {
     };
     void PlayEntry(size_t k, double scaledDelta, double unscaledDelta);
     size_t PlayRun(size_t begin, size_t count, double scaledDelta, double unscaledDelta);
-    void WrapInLane(size_t lane, uint8_t kind, double scaledDelta, double unscaledDelta);
     void Enlist(size_t k);
     uint8_t KindFor(const tween_detail::LaneWriter* writer, Ease ease, bool unscaled);
     void UpdateOther(uint32_t index, double scaledDelta, double unscaledDelta);

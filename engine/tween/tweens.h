@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -62,27 +65,40 @@ struct SetterPlugin {
         std::is_trivially_destructible_v<Setter> && sizeof(Setter) <= kSetterLaneBytes &&
         alignof(Setter) <= alignof(uint64_t) && std::is_invocable_v<const Setter&, T>;
 
-    static void WriteLane(const TweenLanes& lanes, size_t lane, float value) {
-        if constexpr (kLaneable) {
-            alignas(Setter) unsigned char bytes[kSetterLaneBytes];
-            std::memcpy(bytes, &lanes.setterLow[lane], sizeof(uint64_t));
-            if constexpr (sizeof(Setter) > sizeof(uint64_t))
-                std::memcpy(bytes + sizeof(uint64_t), &lanes.setterHigh[lane], sizeof(uint64_t));
-            const Setter& set = *std::launder(reinterpret_cast<const Setter*>(bytes));
-            set(TweenValue<T>::FromFloats(&value));
-        }
+    // The setter of a lane, rebuilt from its bytes.
+    static Setter LaneSetter(const uint64_t* low, const uint64_t* high, size_t lane) {
+        std::array<unsigned char, sizeof(Setter)> bytes;
+        std::memcpy(bytes.data(), low + lane, std::min(sizeof(Setter), sizeof(uint64_t)));
+        if constexpr (sizeof(Setter) > sizeof(uint64_t))
+            std::memcpy(bytes.data() + sizeof(uint64_t), high + lane,
+                        sizeof(Setter) - sizeof(uint64_t));
+        return std::bit_cast<Setter>(bytes);
     }
-    static size_t WriteRun(TweenLanes& lanes, size_t begin, size_t end, uint8_t kind,
-                           const LaneRun& run) {
-        for (size_t k = begin; k < end; ++k) {
-            const size_t r = k - run.begin;
-            if (lanes.kind[k] != kind || run.slack[r] >= 0) return k;
-            lanes.local[k] = run.local[r];
-            WriteLane(lanes, k, run.value[r]);
+    // The arrays are taken once: while no setter changes the lanes' revision, they stay put.
+    static size_t WriteRun(TweenLanes& lanes, size_t begin, size_t end, const LaneRun& run) {
+        if constexpr (kLaneable) {
+            const uint32_t revision = lanes.revision;
+            double* const local = lanes.local.data();
+            uint32_t* const loop = lanes.loop.data();
+            const uint64_t* const low = lanes.setterLow.data();
+            const uint64_t* const high = lanes.setterHigh.data();
+            for (size_t k = begin; k < end; ++k) {
+                const size_t r = k - run.begin;
+                if (run.wrapped[r]) {
+                    if (run.HandsOff(lanes, k)) return k;
+                    loop[k] = run.loop[r];
+                    local[k] = run.Local(r);
+                } else {
+                    local[k] = run.time[r];
+                }
+                const Setter set = LaneSetter(low, high, k);
+                set(TweenValue<T>::FromFloats(&run.value[r]));
+                if (lanes.revision != revision) return k + 1;
+            }
         }
         return end;
     }
-    static inline const LaneWriter kLanes{&WriteRun, &WriteLane};
+    static inline const LaneWriter kLanes{&WriteRun};
 
     static inline const Plugin kPlugin{TweenValue<T>::kComponents, &Read, &Write, nullptr,
                                        kLaneable ? &kLanes : nullptr};

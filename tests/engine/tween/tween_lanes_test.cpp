@@ -4,10 +4,13 @@
 // whatever game code does to them in the middle of a frame.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/tween/tween_lanes.h"
 #include "engine/tween/tweens.h"
 #include "tests/engine/tween/tween_fixture.h"
 
@@ -190,6 +193,61 @@ TEST_F(TweenLanesTest, TheLaterOfTwoTweensOnOneValueWins) {
             }
             Tweens::KillAll();
             world.Tick(0);
+        }
+    }
+}
+
+// The lanes are worked out with the widest instruction set the processor has; each must give
+// the plain code's values bit for bit, loop ends included, for every ease, whatever the run's
+// length (the sets take 4, 8 or 16 lanes at a time and finish the rest one by one).
+TEST(TweenLanesCodeTest, EveryInstructionSetGivesThePlainValues) {
+    using namespace engine::tween_detail;
+    std::mt19937 random(19);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    TweenLanes lanes;
+    for (size_t k = 0; k < kRunLength; ++k) {
+        lanes.Append();
+        const float duration = 0.05f + 2.0f * unit(random);
+        lanes.duration[k] = duration;
+        // Anywhere in the loop, a good share of them a frame or less from its end.
+        const float at = k % 3 ? unit(random) : 1.0f - 0.02f * unit(random);
+        lanes.local[k] = static_cast<double>(duration) * at;
+        lanes.from[k] = -5.0f + 10.0f * unit(random);
+        lanes.to[k] = -5.0f + 10.0f * unit(random);
+        const uint32_t index = k % 17 == 0 ? static_cast<uint32_t>(kLaneMaxIndex) : k % 5;
+        lanes.loop[k] = (index << kLaneIndexShift) | (k % 2 ? kLaneYoyo : 0) |
+                        (k % 4 == 1 ? kLaneBack : 0) | (k % 3 == 0 ? kLaneCounted : 0);
+        lanes.handBack[k] = static_cast<int32_t>(k % 7);
+    }
+    std::vector<LaneCode> codes;
+    for (const LaneCode code : {LaneCode::Avx2, LaneCode::Avx512})
+        if (LaneCodeRuns(code)) codes.push_back(code);
+    if (codes.empty()) GTEST_SKIP() << "this processor has only the plain code";
+    for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
+        const auto ease = static_cast<Ease>(e);
+        for (const double delta : {0.0, 1.0 / 60, 0.1, 0.9}) {
+            for (const size_t begin : {size_t{0}, size_t{3}}) {
+                const size_t count = kRunLength - begin - (begin ? 10 : 0);
+                LaneRun plain;
+                plain.begin = begin;
+                LaneComputeFor(ease, LaneCode::Plain)(lanes, count, delta, plain);
+                for (const LaneCode code : codes) {
+                    SCOPED_TRACE(std::string(EaseName(ease)) + ", code " +
+                                 std::to_string(static_cast<int>(code)) + ", delta " +
+                                 std::to_string(delta) + ", from lane " + std::to_string(begin));
+                    LaneRun wide;
+                    wide.begin = begin;
+                    LaneComputeFor(ease, code)(lanes, count, delta, wide);
+                    for (size_t i = 0; i < count; ++i) {
+                        ASSERT_EQ(std::memcmp(&plain.time[i], &wide.time[i], sizeof(double)), 0)
+                            << "lane " << i;
+                        ASSERT_EQ(std::memcmp(&plain.value[i], &wide.value[i], sizeof(float)), 0)
+                            << "lane " << i << ": " << plain.value[i] << " vs " << wide.value[i];
+                        ASSERT_EQ(plain.loop[i], wide.loop[i]) << "lane " << i;
+                        ASSERT_EQ(plain.wrapped[i], wide.wrapped[i]) << "lane " << i;
+                    }
+                }
+            }
         }
     }
 }
