@@ -61,6 +61,7 @@ constexpr size_t kSetterLaneBytes = 2 * sizeof(uint64_t);
 // included. Working it out changes nothing, so a lane taken off its run meanwhile (by a setter
 // or a callback earlier in the list) is simply played through its record instead.
 constexpr size_t kRunLength = 256;
+constexpr size_t kLaneBlock = 8;  // lanes a writer looks at for loop ends at once
 struct LaneRun {
     size_t begin = 0;
     // Its time after this frame; past a loop end, the time from that end (which may be
@@ -70,6 +71,12 @@ struct LaneRun {
     uint32_t loop[kRunLength];     // its loop word after this frame
     uint32_t wrapped[kRunLength];  // not 0: past a loop end
 
+    // Whether the kLaneBlock lanes from run lane `r` stay inside their loops.
+    bool AllInside(size_t r) const {
+        uint32_t any = 0;
+        for (size_t j = 0; j < kLaneBlock; ++j) any |= wrapped[r + j];
+        return any == 0;
+    }
     // The lane's time in its loop after this frame.
     double Local(size_t r) const { return wrapped[r] && !(0.0 < time[r]) ? 0.0 : time[r]; }
     // Whether `lane` goes to the record's path this frame, as it would go round on its record:

@@ -82,8 +82,19 @@ struct SetterPlugin {
             uint32_t* const loop = lanes.loop.data();
             const uint64_t* const low = lanes.setterLow.data();
             const uint64_t* const high = lanes.setterHigh.data();
-            for (size_t k = begin; k < end; ++k) {
+            for (size_t k = begin; k < end;) {
                 const size_t r = k - run.begin;
+                // Most lanes are inside their loops: a block of them is played without a look
+                // at loop ends.
+                if (k + kLaneBlock <= end && run.AllInside(r)) {
+                    for (size_t j = 0; j < kLaneBlock; ++j, ++k) {
+                        local[k] = run.time[r + j];
+                        const Setter set = LaneSetter(low, high, k);
+                        set(TweenValue<T>::FromFloats(&run.value[r + j]));
+                        if (lanes.revision != revision) return k + 1;
+                    }
+                    continue;
+                }
                 if (run.wrapped[r]) {
                     if (run.HandsOff(lanes, k)) return k;
                     loop[k] = run.loop[r];
@@ -94,6 +105,7 @@ struct SetterPlugin {
                 const Setter set = LaneSetter(low, high, k);
                 set(TweenValue<T>::FromFloats(&run.value[r]));
                 if (lanes.revision != revision) return k + 1;
+                ++k;
             }
         }
         return end;
