@@ -1,15 +1,14 @@
 #include "engine/render/picture_frame.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/offscreen_target.h"
 #include "engine/render/sprite.h"
+#include "support/baked_png.h"
 #include "support/temp_assets.h"
 
 namespace engine {
@@ -17,27 +16,8 @@ namespace {
 
 // A w x h RGBA PNG as the art bake writes it, with a "Frame" text chunk when `frame` is given.
 void WriteBakedPng(const std::filesystem::path& file, int w, int h, const char* frame) {
-    std::filesystem::create_directories(file.parent_path());
-    FILE* out = std::fopen(file.c_str(), "wb");
-    ASSERT_TRUE(out);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, out);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_text text{};
-    if (frame) {
-        text.compression = PNG_TEXT_COMPRESSION_NONE;
-        text.key = const_cast<char*>("Frame");
-        text.text = const_cast<char*>(frame);
-        png_set_text(png, info, &text, 1);
-    }
-    png_write_info(png, info);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 4, 200);
-    for (int y = 0; y < h; ++y) png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
+    testing_support::WriteBakedPng(
+        file, w, h, true, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 200), frame);
 }
 
 // What a sprite loaded from a baked file measures, for good frames and bad ones. A bad frame

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
 
-#include <png.h>
-
 #include "engine/render/offscreen_target.h"
 #include "engine/render/texture.h"
+#include "support/baked_png.h"
 
 namespace engine {
 namespace {
@@ -90,20 +88,8 @@ TEST_F(TextureDecodeTest, AnOpaquePictureIsHeldAtThreeBytesAndReadsAndDrawsTheSa
     constexpr int kW = 23, kH = 11;
     std::vector<uint8_t> rgb(kW * kH * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 37 + i / 7);
-    // Written as the art bake writes a picture without alpha: RGB, no colour-space chunks.
     const auto file = folder_ / "opaque.png";
-    FILE* out = std::fopen(file.string().c_str(), "wb");
-    ASSERT_TRUE(out);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, out);
-    png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < kH; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * kW * 3]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
+    testing_support::WriteBakedPng(file, kW, kH, false, rgb);
 
     const int64_t heldBefore = Texture::HeldPixels(0).bytes;
     const auto packed = Texture::LoadPng(file);
