@@ -89,9 +89,17 @@ bool Runner::PrepareDataDir() {
     engine::Application::SetPersistentDataPath(dir);
     // Opening the player's file (creating it syncs the disk several times) runs beside the
     // front end and the first scene's loading; the first use of a preference waits for it.
-    prefsOpening_ = std::async(
-        std::launch::async, [file = dir / "prefs.db"] { return engine::PrefsStore::Open(file); });
-    engine::Prefs::UseOnceOpen([this] { return prefs(); });
+    // A first start has neither the file nor a journal that could fill it: nothing is stored,
+    // so reads need not wait for the file to be made, only writes do.
+    const fs::path file = dir / "prefs.db";
+    const auto missing = [](const fs::path& path) {
+        std::error_code unreadable;  // a file that cannot be looked at may still be there
+        return fs::symlink_status(path, unreadable).type() == fs::file_type::not_found;
+    };
+    const bool fileIsNew = missing(file) && missing(fs::path(file).concat("-wal"));
+    prefsOpening_ =
+        std::async(std::launch::async, [file] { return engine::PrefsStore::Open(file); });
+    engine::Prefs::UseOnceOpen([this] { return prefs(); }, fileIsNew);
     return true;
 }
 

@@ -606,6 +606,7 @@ namespace {
 
 PrefsStore* installedStore = nullptr;
 std::function<PrefsStore*()> storeBeingOpened;  // installs the store at the first use
+bool storeBeingMadeIsEmpty = false;             // ... and, until then, every key reads as missing
 
 PrefsStore& FallbackStore() {
     // Never destroyed, so code running at exit can still reach it.
@@ -620,12 +621,14 @@ PrefsStore& FallbackStore() {
 
 void Prefs::Use(PrefsStore* store) {
     storeBeingOpened = nullptr;
+    storeBeingMadeIsEmpty = false;
     installedStore = store;
 }
 
-void Prefs::UseOnceOpen(std::function<PrefsStore*()> open) {
+void Prefs::UseOnceOpen(std::function<PrefsStore*()> open, bool fileIsNew) {
     installedStore = nullptr;
     storeBeingOpened = std::move(open);
+    storeBeingMadeIsEmpty = fileIsNew;
 }
 
 PrefsStore& Prefs::Store() {
@@ -633,19 +636,30 @@ PrefsStore& Prefs::Store() {
     if (storeBeingOpened) {
         auto open = std::move(storeBeingOpened);
         storeBeingOpened = nullptr;
+        storeBeingMadeIsEmpty = false;
         installedStore = open();
     }
     return installedStore ? *installedStore : FallbackStore();
 }
 
+namespace {
+
+// True while a read can be answered without the store: the file is still being made, empty.
+bool ReadsAsEmpty() {
+    RequireMainThread("engine::Prefs");
+    return storeBeingOpened && storeBeingMadeIsEmpty;
+}
+
+}  // namespace
+
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-    return Store().GetInt(key, defaultValue);
+    return ReadsAsEmpty() ? defaultValue : Store().GetInt(key, defaultValue);
 }
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
-    return Store().GetFloat(key, defaultValue);
+    return ReadsAsEmpty() ? defaultValue : Store().GetFloat(key, defaultValue);
 }
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
-    return Store().GetString(key, defaultValue);
+    return ReadsAsEmpty() ? std::string(defaultValue) : Store().GetString(key, defaultValue);
 }
 void Prefs::SetInt(std::string_view key, int value) {
     Store().SetInt(key, value);
@@ -657,7 +671,7 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
     Store().SetString(key, value);
 }
 bool Prefs::HasKey(std::string_view key) {
-    return Store().HasKey(key);
+    return !ReadsAsEmpty() && Store().HasKey(key);
 }
 void Prefs::DeleteKey(std::string_view key) {
     Store().DeleteKey(key);

@@ -107,7 +107,11 @@ class Prefs {
     // Installs the store `open` gives, called at the first use of the preferences: the app
     // opens the player's file on another thread while it starts, and whatever reads or writes
     // a preference first waits for that file, so nothing is read before it or written past it.
-    static void UseOnceOpen(std::function<PrefsStore*()> open);
+    //
+    // When the player has no file yet (a first start), `fileIsNew` says so: until something
+    // writes, reads answer as the empty store being made would (every key missing) without
+    // waiting for the file to be created; the first write waits for it.
+    static void UseOnceOpen(std::function<PrefsStore*()> open, bool fileIsNew = false);
     static PrefsStore& Store();
 
     static int GetInt(std::string_view key, int defaultValue = 0);

@@ -409,5 +409,30 @@ TEST(PrefsTest, WorksWithoutAnInstalledStoreAndFollowsTheInstalledOne) {
     Prefs::DeleteAll();
 }
 
+TEST(PrefsTest, TheFileBeingOpenedIsWaitedForByTheFirstUseOrOnlyByTheFirstWriteWhenNew) {
+    for (const bool fileIsNew : {false, true}) {
+        SCOPED_TRACE(fileIsNew ? "a new file" : "a file that may hold something");
+        auto store = PrefsStore::OpenInMemory();
+        int opens = 0;
+        Prefs::UseOnceOpen(
+            [&] {
+                ++opens;
+                return store.get();
+            },
+            fileIsNew);
+        EXPECT_EQ(Prefs::GetInt("level", 3), 3);
+        EXPECT_EQ(Prefs::GetFloat("volume", 0.5f), 0.5f);
+        EXPECT_EQ(Prefs::GetString("name", "none"), "none");
+        EXPECT_FALSE(Prefs::HasKey("level"));
+        EXPECT_EQ(opens, fileIsNew ? 0 : 1);
+        Prefs::SetInt("level", 7);
+        EXPECT_EQ(opens, 1);
+        EXPECT_EQ(store->GetInt("level"), 7);
+        EXPECT_EQ(Prefs::GetInt("level", 3), 7);
+        EXPECT_EQ(opens, 1);
+        Prefs::Use(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace engine
