@@ -1,7 +1,6 @@
 #include "engine/render/offscreen_target.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -9,14 +8,15 @@
 namespace engine {
 
 OffscreenTarget::OffscreenTarget(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * 4 * height_) {
     // The textures' own format, for which SDL's software blits are quickest. SDL would zero
-    // the pixels of a surface it allocates itself, touching every page of them; calloc gets
-    // a big block as fresh zero pages that stay out of memory until written.
+    // the pixels of a surface it allocates itself, touching every page of them; the block
+    // comes as fresh zero pages that stay out of memory until written.
     const int pitch = width_ * 4;
-    pixels_ = std::calloc(static_cast<size_t>(pitch) * height_, 1);
-    if (pixels_)
-        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width_, height_, 32, pitch,
+    if (pixels_.data())
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width_, height_, 32, pitch,
                                                       SDL_PIXELFORMAT_ARGB8888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_)
@@ -36,7 +36,6 @@ OffscreenTarget::~OffscreenTarget() {
         SDL_DestroyRenderer(renderer_);
     }
     if (surface_) SDL_FreeSurface(surface_);  // leaves pixels it did not allocate alone
-    std::free(pixels_);
 }
 
 SurfacePtr OffscreenTarget::ReadPixels() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/zeroed_pages.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 
@@ -41,7 +42,7 @@ class OffscreenTarget : public RenderTarget {
     void ClearOnFirstUse() const;
 
     int width_, height_;
-    void* pixels_ = nullptr;  // the surface's, zeroed by the system until drawn on
+    ZeroedPages pixels_;  // the surface's
     mutable bool cleared_ = false;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
