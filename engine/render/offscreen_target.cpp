@@ -30,6 +30,12 @@ void OffscreenTarget::ClearOnFirstUse() const {
     SDL_RenderClear(renderer_);
 }
 
+bool OffscreenTarget::Clear(SDL_Color color) {
+    if (!renderer_) return false;
+    cleared_ = true;
+    return RenderTarget::Clear(color);
+}
+
 OffscreenTarget::~OffscreenTarget() {
     if (renderer_) {
         Texture::ForgetRenderer(renderer_);

@@ -29,6 +29,8 @@ class OffscreenTarget : public RenderTarget {
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
+    // A frame's own clear stands for the opening one.
+    bool Clear(SDL_Color color) override;
     SurfacePtr ReadPixels() override;
     bool prefersBlits() const override { return prefersBlits_; }
     // Tests draw both ways; the game always blits here.

@@ -5,6 +5,16 @@
 
 namespace engine {
 
+bool RenderTarget::Clear(SDL_Color color) {
+    SDL_Renderer* renderer = sdlRenderer();
+    if (!renderer) return false;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(renderer);
+    return true;
+}
+
 SurfacePtr RenderTarget::ReadPixels() {
     SurfacePtr surface(
         SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_RGBA32));

@@ -26,6 +26,9 @@ class RenderTarget {
     // Around the drawing of one frame: binds the target, and makes sure the pixels are there
     // once the frame is drawn.
     virtual void BeginFrame() {}
+    // Fills the whole target with one colour (its alpha too), as a frame starts; false when
+    // the target has no renderer.
+    virtual bool Clear(SDL_Color color);
     virtual void EndFrame() { SDL_RenderFlush(sdlRenderer()); }
 
     // Software renderers copy rectangles far faster than they fill triangles (see

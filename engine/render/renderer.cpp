@@ -114,12 +114,12 @@ void Renderer::CollectDrawables() {
               });
 }
 
-void Renderer::DrawCamera(Camera& camera) {
+void Renderer::DrawCamera(Camera& camera, bool fillsBackground) {
     SDL_Renderer* sdl = target_->sdlRenderer();
     const SDL_Rect viewport = ViewportRect(camera, target_->width(), target_->height());
     if (viewport.w <= 0 || viewport.h <= 0) return;
     ++stats_.cameras;
-    if (camera.clearColor) {
+    if (camera.clearColor && fillsBackground) {
         const Color c = camera.backgroundColor;
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
@@ -166,22 +166,28 @@ void Renderer::DrawScreen() {
 }
 
 void Renderer::DrawFrame() {
-    if (!target_ || !target_->sdlRenderer()) return;
+    if (!target_) return;
     stats_ = {};
-    target_->BeginFrame();
-    SDL_Renderer* sdl = target_->sdlRenderer();
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-
     cameras_.clear();
     for (Camera* c : world_.FindObjectsOfType<Camera>())
         if (c->enabled()) cameras_.push_back(c);
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // The frame starts black, unless the first camera fills the whole target with its
+    // background anyway: then that is the frame's clear, one fill of the target, not two.
+    const int width = target_->width(), height = target_->height();
+    Camera* clearing = cameras_.empty() ? nullptr : cameras_.front();
+    if (clearing) {
+        const SDL_Rect viewport = ViewportRect(*clearing, width, height);
+        if (!clearing->clearColor || viewport.x != 0 || viewport.y != 0 || viewport.w != width ||
+            viewport.h != height)
+            clearing = nullptr;
+    }
+    const Color back = clearing ? clearing->backgroundColor : Color{0, 0, 0, 1};
+    target_->BeginFrame();
+    if (!target_->Clear({Byte(back.r), Byte(back.g), Byte(back.b), Byte(back.a)})) return;
     CollectDrawables();
-    for (Camera* camera : cameras_) DrawCamera(*camera);
+    for (Camera* camera : cameras_) DrawCamera(*camera, camera != clearing);
     DrawScreen();
     target_->EndFrame();
 }

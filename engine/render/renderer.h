@@ -64,7 +64,8 @@ class Renderer : public WorldService {
     };
 
     void CollectDrawables();
-    void DrawCamera(Camera& camera);
+    // fillsBackground: false for the camera whose background already cleared the frame.
+    void DrawCamera(Camera& camera, bool fillsBackground);
     void DrawScreen();
 
     World& world_;
