@@ -20,15 +20,29 @@ AssetPreparation::Collect::~Collect() {
 }
 
 void AssetPreparation::Collect::Add(const Note& note) {
-    const bool known =
-        std::any_of(notes_.begin(), notes_.end(), [&](const Note& n) { return n.key == note.key; });
-    if (!known) notes_.push_back(note);
+    const bool hidden = note.hidden || hiddenScopes_ > 0;
+    auto known = std::find_if(notes_.begin(), notes_.end(),
+                              [&](const Note& n) { return n.key == note.key; });
+    if (known == notes_.end()) {
+        notes_.push_back(note);
+        notes_.back().hidden = hidden;
+    } else if (!hidden) {
+        known->hidden = false;  // shown somewhere in the build, hidden elsewhere
+    }
 }
 
-void AssetPreparation::Add(std::string key, Start start) {
+void AssetPreparation::Add(std::string key, Start start, bool hidden) {
     if (Collecting().empty()) return;
-    const Note note{std::move(key), std::move(start)};
+    const Note note{std::move(key), std::move(start), hidden};
     for (Collect* list : Collecting()) list->Add(note);
+}
+
+AssetPreparation::Hidden::Hidden() : lists_(Collecting()) {
+    for (Collect* list : lists_) ++list->hiddenScopes_;
+}
+
+AssetPreparation::Hidden::~Hidden() {
+    for (Collect* list : lists_) --list->hiddenScopes_;
 }
 
 namespace {
@@ -46,7 +60,8 @@ uint64_t AssetPreparation::Round() {
 std::vector<AssetPreparation::Ready> AssetPreparation::StartAll(const std::vector<Note>& notes) {
     std::vector<Ready> ready;
     ready.reserve(notes.size());
-    for (const Note& note : notes) ready.push_back(note.start());
+    for (const Note& note : notes)
+        if (!note.hidden) ready.push_back(note.start());
     return ready;
 }
 

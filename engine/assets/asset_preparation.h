@@ -21,11 +21,16 @@ class AssetPreparation {
     struct Note {
         std::string key;  // the same key is prepared once
         Start start;
+        // Noted only under objects the template builds switched off: nothing shows it when
+        // the build is done, so it is not prepared then (what shows it later holds it).
+        bool hidden = false;
     };
 
     // Notes work into every list being collected (a template checked inside another counts
     // for both); nothing happens when none is.
-    static void Add(std::string key, Start start);
+    static void Add(std::string key, Start start, bool hidden = false);
+
+    class Hidden;
 
     // Collects what is noted while it lives.
     class Collect {
@@ -38,9 +43,25 @@ class AssetPreparation {
         std::vector<Note> Take() { return std::move(notes_); }
 
       private:
+        friend class AssetPreparation::Hidden;
         std::vector<Note> notes_;
+        int hiddenScopes_ = 0;
     };
 
+    // While it lives, what is noted into the lists being collected now counts as hidden in
+    // them (a template checked meanwhile keeps its own notes as they are).
+    class Hidden {
+      public:
+        Hidden();
+        ~Hidden();
+        Hidden(const Hidden&) = delete;
+        Hidden& operator=(const Hidden&) = delete;
+
+      private:
+        std::vector<Collect*> lists_;
+    };
+
+    // Starts what is not hidden.
     static std::vector<Ready> StartAll(const std::vector<Note>& notes);
 
     // Preparations started since the last NewRound belong to one round, so a release can keep

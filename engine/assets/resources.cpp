@@ -125,7 +125,8 @@ TemplatePtr Resources::LoadChecked(const std::string& name, std::string& error,
     auto it = Cache().find(name);
     if (it != Cache().end()) {
         // A template checked before, inside one being checked now: its needs count for both.
-        for (const auto& note : Preparations()[name]) AssetPreparation::Add(note.key, note.start);
+        for (const auto& note : Preparations()[name])
+            AssetPreparation::Add(note.key, note.start, note.hidden);
         return it->second;
     }
     std::string text;

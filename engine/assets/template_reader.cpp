@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/assets/asset_preparation.h"
 #include "engine/assets/field_codec.h"
 #include "engine/assets/template.h"
 #include "engine/core/layers.h"
@@ -118,6 +119,7 @@ class Template::Reader {
             if (!objects[i].is_object()) return ctx_.Fail("expected an object");
             ObjectPlan plan;
             if (!ReadEntry(objects[i], plan)) return false;
+            if (!plan.id.empty()) readIds_.emplace(plan.id, plans_.size());
             plans_.push_back(std::move(plan));
         }
         return true;
@@ -249,7 +251,12 @@ class Template::Reader {
         }
         const std::string name = PieceName(o);
         std::string nestedError;
-        plan.nested = nested_ ? nested_(name, nestedError) : nullptr;
+        {
+            // A piece built switched off prepares nothing of its own for the build.
+            std::optional<AssetPreparation::Hidden> hidden;
+            if (StartsHidden(plan)) hidden.emplace();
+            plan.nested = nested_ ? nested_(name, nestedError) : nullptr;
+        }
         if (!plan.nested) {
             // The piece's own message names its file; the label already does.
             const std::string prefix = name + ".json: ";
@@ -420,11 +427,52 @@ class Template::Reader {
 
     // ---- third pass: every value, now that references can be checked ----------------------
 
+    // Is the object built switched off, or under one that is, as far as this template says?
+    // (An object under a piece's inner object counts as shown unless the piece is off.)
+    bool StartsHidden(const ObjectPlan& plan) {
+        if (plan.placement.hasActive && !plan.placement.active) return true;
+        const size_t parent = ParentIndex(plan);
+        return parent < plans_.size() && HiddenAt(parent);
+    }
+
+    // The same for a plan read already, worked out once for each object, so a long chain of
+    // parents is walked once, not once per object in it.
+    bool HiddenAt(size_t i) {
+        hidden_.resize(plans_.size(), -1);
+        std::vector<size_t> chain;
+        int8_t result = 0;
+        for (size_t j = i; chain.size() <= plans_.size();) {
+            if (hidden_[j] >= 0) {
+                result = hidden_[j];
+                break;
+            }
+            chain.push_back(j);
+            if (plans_[j].placement.hasActive && !plans_[j].placement.active) {
+                result = 1;
+                break;
+            }
+            j = ParentIndex(plans_[j]);
+            if (j >= plans_.size()) break;
+        }
+        for (size_t k : chain) hidden_[k] = result;
+        return result == 1;
+    }
+
+    // Where the parent's plan is, or plans_.size() for none (or one not read yet).
+    size_t ParentIndex(const ObjectPlan& plan) const {
+        if (plan.parent.empty()) return plans_.size();
+        auto it = readIds_.find(std::string_view(plan.parent).substr(0, plan.parent.find('/')));
+        return it == readIds_.end() ? plans_.size() : it->second;
+    }
+
     bool CheckValues(const json& objects) {
         PathScope root(ctx_, "objects");
         for (size_t i = 0; i < plans_.size(); ++i) {
             PathScope item(ctx_, i);
             const ObjectPlan& plan = plans_[i];
+            // What only objects built switched off name is prepared when they show.
+            std::optional<AssetPreparation::Hidden> hidden;
+            if (StartsHidden(plan)) hidden.emplace();
             if (plan.nested) {
                 PathScope label(ctx_, PathScope::Label{" (" + PieceName(objects[i]) + "): "});
                 if (!CheckHandedParams(plan, PieceName(objects[i]))) return false;
@@ -484,6 +532,8 @@ class Template::Reader {
     ValidateContext ctx_;
     std::vector<ObjectPlan> plans_;
     std::map<std::string, size_t, std::less<>> indexOf_;
+    std::map<std::string, size_t, std::less<>> readIds_;  // as the entries are read
+    std::vector<int8_t> hidden_;  // per plan: -1 not worked out yet, else StartsHidden
 };
 
 TemplatePtr Template::FromJson(const std::string& assetName, const nlohmann::json& doc,

@@ -40,12 +40,11 @@ bool Decoding(const CacheEntry& entry) {
 // A loaded sprite: the whole texture, placed in the picture's frame when the bake kept only
 // part of it (a frame that does not fit is reported, and the texels are shown as they are).
 std::shared_ptr<Sprite> MakeSprite(std::string_view name, const std::filesystem::path& file,
-                                   Texture::Decoded decoded) {
-    if (!decoded.frameError.empty())
-        Log::Error("Sprite " + file.string() + ": " + decoded.frameError +
-                   "; drawn as its texels are");
-    const std::optional<PictureFrame> frame = decoded.frame;
-    auto texture = Texture::FromDecoded(file, std::move(decoded));
+                                   std::shared_ptr<Texture> texture,
+                                   const std::optional<PictureFrame>& frame,
+                                   const std::string& frameError) {
+    if (!frameError.empty())
+        Log::Error("Sprite " + file.string() + ": " + frameError + "; drawn as its texels are");
     if (!texture) return nullptr;
     texture->SetLabel(std::string(name));
     const PixelRect rect = texture->bounds();
@@ -54,6 +53,22 @@ std::shared_ptr<Sprite> MakeSprite(std::string_view name, const std::filesystem:
     return std::make_shared<Sprite>(std::move(texture), rect, Vec2{0.5f, 0.5f}, 100.0f,
                                     std::string(name),
                                     frame.value_or(PictureFrame::Whole(rect.width, rect.height)));
+}
+
+std::shared_ptr<Sprite> MakeSprite(std::string_view name, const std::filesystem::path& file,
+                                   Texture::Decoded decoded) {
+    const std::optional<PictureFrame> frame = decoded.frame;
+    const std::string frameError = decoded.frameError;
+    return MakeSprite(name, file, Texture::FromDecoded(file, std::move(decoded)), frame,
+                      frameError);
+}
+
+// A sprite nothing has asked to decode yet: made from its file's header, its texels decoded
+// once it is shown or read.
+std::shared_ptr<Sprite> MakeUndecodedSprite(std::string_view name,
+                                            const std::filesystem::path& file) {
+    const Texture::Decoded header = Texture::ReadPngHeader(file);
+    return MakeSprite(name, file, Texture::FromFile(file, header), header.frame, header.frameError);
 }
 
 // The sprite of a finished decoding (waiting for it if needed).
@@ -124,7 +139,7 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view name) {
         it = Cache().emplace(std::string(name), CacheEntry{}).first;
         if (auto file = SpriteFile(name)) {
             it->second.file = *file;
-            it->second.sprite = MakeSprite(name, *file, Texture::DecodePng(*file));
+            it->second.sprite = MakeUndecodedSprite(name, *file);
         }
     }
     Finish(name, it->second);
@@ -139,6 +154,9 @@ std::function<bool()> Sprite::Prefetch(std::string_view name) {
     };
     if (auto it = Cache().find(name); it != Cache().end()) {
         it->second.askedInRound = AssetPreparation::Round();
+        // Made before anything asked for its texels, or has given them back since.
+        if (it->second.sprite && !it->second.sprite->texture()->resident())
+            return it->second.sprite->texture()->Prepare();
         return ready;
     }
     auto file = SpriteFile(name);
@@ -187,6 +205,7 @@ Sprite::CacheStats Sprite::cacheStats() {
             Finish(name, entry);
         if (!entry.sprite) continue;
         ++stats.sprites;
+        if (!entry.sprite->texture()->resident()) continue;
         stats.texels += static_cast<int64_t>(entry.sprite->texture()->width()) *
                         entry.sprite->texture()->height();
     }

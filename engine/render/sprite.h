@@ -24,7 +24,10 @@ class Sprite {
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture,
                                           Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
     // A sprite by resource name ("art/ui/button" is the baked art/ui/button.png), cached.
-    // A bad name or a missing or broken file is logged with the file and gives null.
+    // A bad name, a missing file or one with no PNG header is logged with the file and gives
+    // null. Unless prefetched, only the header is read: the texels are decoded once the
+    // sprite is shown or read (see Texture::Hold), and damage past the header is reported
+    // then.
     static std::shared_ptr<Sprite> Load(std::string_view name);
     static void ClearCache();
 

@@ -17,14 +17,16 @@ struct FieldCodec<SpritePtr> {
 };
 
 // A sprite named in an asset but decoded only when asked for: one of several looks of which
-// one is shown. Nothing is prepared for it and it holds no texels until Load; a missing or
-// broken file is logged then. The same names as a sprite field, or null for none.
+// one is shown. Nothing is prepared for it and it holds no texels until it is loaded and
+// shown; a missing or broken file is logged then. The same names as a sprite field, or null
+// for none.
 struct SpriteOnDemand {
     std::string name;  // empty: none
 
     SpriteOnDemand() = default;
     SpriteOnDemand(std::string resourceName) : name(std::move(resourceName)) {}
-    // The sprite, decoded now unless it is already loaded or prepared; null for none.
+    // The sprite, null for none. Its texels are decoded once something shows or reads it
+    // (see Texture::Hold), unless a preparation decoded them ahead.
     SpritePtr Load() const { return name.empty() ? nullptr : Sprite::Load(name); }
 };
 

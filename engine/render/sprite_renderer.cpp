@@ -8,6 +8,7 @@
 namespace engine {
 
 void SpriteRenderer::Draw(DrawContext& context) {
+    if (isActiveAndEnabled()) held_.Set(sprite ? sprite->texture() : nullptr);  // swapped?
     if (!sprite || !sprite->texture()) return;
     context.DrawSprite(*sprite, transform().localToWorldMatrix(), color, flipX, flipY);
 }

@@ -2,11 +2,13 @@
 
 #include "engine/assets/registry.h"
 #include "engine/render/drawable.h"
+#include "engine/render/held_texture.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
 
-// Draws one sprite at its object's transform, tinted by `color` (alpha fades it).
+// Draws one sprite at its object's transform, tinted by `color` (alpha fades it). Its
+// picture's texels are held while it is switched on, and may go while it is off.
 class SpriteRenderer : public Drawable {
     ENGINE_COMPONENT(SpriteRenderer, "SpriteRenderer")
 
@@ -16,6 +18,8 @@ class SpriteRenderer : public Drawable {
     bool flipY = false;
 
     void Draw(DrawContext& context) override;
+    void OnEnable() override { held_.Set(sprite ? sprite->texture() : nullptr); }
+    void OnDisable() override { held_.Set(nullptr); }
 
     // The sprite's rectangle in world space (a box around it when turned); empty without one.
     struct Bounds {
@@ -24,6 +28,9 @@ class SpriteRenderer : public Drawable {
         Vec3 center() const { return (min + max) * 0.5f; }
     };
     Bounds bounds() const;
+
+  private:
+    HeldTexture held_;
 };
 
 }  // namespace engine

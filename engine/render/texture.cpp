@@ -5,10 +5,14 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 
+#include "engine/core/background_jobs.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/render/picture_frame.h"
@@ -65,9 +69,12 @@ Texture::~Texture() {
 }
 
 Texture::Texels Texture::TakeTexels() {
-    BringUpToDate();
+    if (resident_) BringUpToDate();
     width_ = height_ = 0;
     opaque_ = -1;
+    source_.clear();
+    decoding_.reset();
+    resident_ = true;
     return {std::exchange(pixels_, {}), std::exchange(rgb_, {})};
 }
 
@@ -80,11 +87,9 @@ void Texture::Widen() const {
     rgb_ = {};
 }
 
-Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
-    // Decoded with libpng straight into RGBA rows rather than through the SDL image loader:
-    // SDL hands every converted surface a pixel format from one shared cache, and decoding
-    // threads would then meet there on every picture.
-    Decoded out;
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
     std::vector<uint8_t> bytes;
     if (std::ifstream in{file, std::ios::binary | std::ios::ate}) {
         bytes.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
@@ -93,6 +98,155 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
                      static_cast<std::streamsize>(bytes.size())))
             bytes.clear();
     }
+    return bytes;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// Every PNG starts with its signature and then its IHDR chunk, which gives the size.
+bool ReadPngSize(std::span<const uint8_t> bytes, int& width, int& height) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 33 || !std::equal(kSignature, kSignature + 8, bytes.begin()) ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t w = BigEndian32(bytes.data() + 16), h = BigEndian32(bytes.data() + 20);
+    constexpr uint32_t kMaxTexels = uint32_t{1} << 26;
+    if (w == 0 || h == 0 || w > kMaxTexels / h) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+Texture::Decoded Texture::ReadPngHeader(const std::filesystem::path& file) {
+    Decoded out;
+    const std::vector<uint8_t> bytes = ReadBytes(file);
+    if (!ReadPngSize(bytes, out.width, out.height)) {
+        out.width = out.height = 0;
+        out.error = bytes.empty() ? "cannot be read" : "is not a PNG picture of a usable size";
+        return out;
+    }
+    out.frame = ReadPictureFrame(bytes, out.width, out.height, out.frameError);
+    return out;
+}
+
+// Texels on their way back from the file, decoded on a background thread.
+struct Texture::Decoding {
+    std::future<Decoded> result;
+    std::atomic<bool> done = false;
+};
+
+std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file,
+                                           const Decoded& header) {
+    if (!header.error.empty()) {
+        Log::Error("Failed to read image " + file.string() + ": " + header.error);
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(1, 1);
+    texture->width_ = header.width;
+    texture->height_ = header.height;
+    texture->pixels_ = {};
+    texture->source_ = file;
+    texture->resident_ = false;
+    return texture;
+}
+
+void Texture::Hold() {
+    if (holders_++ == 0 && !resident_) Prepare();
+}
+
+void Texture::Release() {
+    if (holders_ > 0 && --holders_ == 0) GiveBackTexels();
+}
+
+std::function<bool()> Texture::Prepare() {
+    if (resident_) return [] { return true; };
+    if (!decoding_) {
+        auto decoding = std::make_shared<Decoding>();
+        auto promise = std::make_shared<std::promise<Decoded>>();
+        decoding->result = promise->get_future();
+        BackgroundJobs::Shared().Run([promise, decoding, file = source_] {
+            promise->set_value(DecodePng(file));
+            decoding->done = true;
+        });
+        decoding_ = std::move(decoding);
+    }
+    return [decoding = decoding_] { return decoding->done.load(); };
+}
+
+void Texture::TakeBackTexels() {
+    Decoded decoded;
+    const bool waits = !decoding_ || !decoding_->done;
+    const auto start = std::chrono::steady_clock::now();
+    if (decoding_) {
+        // Rather than sit idle while the pool works through what was queued before this one.
+        while (!decoding_->done && BackgroundJobs::Shared().RunOne()) {
+        }
+        decoded = decoding_->result.get();
+        decoding_.reset();
+    } else {
+        decoded = DecodePng(source_);
+    }
+    // A picture read or drawn before it was prepared costs its frame the wait: worth knowing
+    // when a frame is slow.
+    if (waits)
+        Log::Info("Picture " + (label_.empty() ? source_.string() : label_) +
+                  " was wanted before it was decoded: waited " +
+                  NumberText(std::round(std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count() *
+                                        10) /
+                             10) +
+                  " ms");
+    resident_ = true;
+    if (decoded.error.empty() && decoded.width == width_ && decoded.height == height_) {
+        pixels_ = std::move(decoded.pixels);
+        rgb_ = std::move(decoded.opaqueRgb);
+    } else {
+        // The file changed or broke since its header was read: shown see-through, reported.
+        Log::Error(
+            "Failed to read image " + source_.string() + ": " +
+            (decoded.error.empty() ? "its size is not the one its header gave" : decoded.error) +
+            "; drawn see-through");
+        pixels_.assign(static_cast<size_t>(width_) * height_, Color32{});
+        rgb_ = {};
+        written_ = true;
+    }
+    for (GpuCopyEntry& entry : copies_) entry.pending = bounds();
+}
+
+void Texture::TakeInIfDecoded() {
+    if (decoding_ && decoding_->done) TakeBackTexels();
+}
+
+void Texture::GiveBackTexels() {
+    if (source_.empty() || written_ || writer_ || !resident_) {
+        decoding_.reset();  // a decoding still under way is no longer wanted
+        return;
+    }
+    for (GpuCopyEntry& entry : copies_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    copies_.clear();
+    resident_ = false;
+    // Freeing a big picture takes a frame a millisecond or more.
+    constexpr size_t kFreedAway = size_t{1} << 18;
+    if (pixels_.size() + rgb_.size() / 3 >= kFreedAway) {
+        auto texels = std::make_shared<Texels>(Texels{std::move(pixels_), std::move(rgb_)});
+        BackgroundJobs::Shared().RunFirstAlone([texels] { *texels = {}; });
+    }
+    pixels_ = {};
+    rgb_ = {};
+}
+
+Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
+    // Decoded with libpng straight into RGBA rows rather than through the SDL image loader:
+    // SDL hands every converted surface a pixel format from one shared cache, and decoding
+    // threads would then meet there on every picture.
+    Decoded out;
+    std::vector<uint8_t> bytes = ReadBytes(file);
     // Where the bake put the texels, read from the same bytes once the size is known. The
     // texels are handed on as they are, never copied: a copy doubled every picture for as
     // long as it was being made.
@@ -153,6 +307,7 @@ std::shared_ptr<Texture> Texture::FromDecoded(const std::filesystem::path& file,
     texture->height_ = decoded.height;
     texture->pixels_ = std::move(decoded.pixels);
     texture->rgb_ = std::move(decoded.opaqueRgb);
+    texture->source_ = file;
     return texture;
 }
 
@@ -161,6 +316,7 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
+    EnsureTexels();
     BringUpToDate();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
@@ -171,6 +327,8 @@ Color32 Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    EnsureTexels();
+    written_ = true;
     Widen();
     pixels_[static_cast<size_t>(y) * width_ + x] = c;
     MarkChanged({x, y, 1, 1});
@@ -179,6 +337,8 @@ void Texture::SetPixel(int x, int y, Color32 c) {
 void Texture::SetPixels(const PixelRect& rect, std::span<const Color32> block) {
     const PixelRect clipped = rect.Intersect(bounds());
     if (clipped.empty() || block.size() < static_cast<size_t>(rect.width) * rect.height) return;
+    EnsureTexels();
+    written_ = true;
     Widen();
     for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
         const Color32* src =
@@ -189,13 +349,17 @@ void Texture::SetPixels(const PixelRect& rect, std::span<const Color32> block) {
 }
 
 void Texture::Fill(Color32 c) {
+    decoding_.reset();
+    resident_ = true;
+    written_ = true;
     rgb_ = {};
-    pixels_.resize(static_cast<size_t>(width_) * height_);
-    std::fill(pixels_.begin(), pixels_.end(), c);
+    pixels_.assign(static_cast<size_t>(width_) * height_, c);
     MarkAllChanged();
 }
 
 bool Texture::opaque() const {
+    if (opaque_ >= 0 && !resident_) return opaque_ == 1;  // the file's texels have not changed
+    EnsureTexels();
     BringUpToDate();
     if (!rgb_.empty()) return true;
     if (opaque_ < 0)
@@ -207,6 +371,7 @@ bool Texture::opaque() const {
 void Texture::MarkChanged(const PixelRect& rect) {
     const PixelRect clipped = rect.Intersect(bounds());
     if (clipped.empty()) return;
+    written_ = true;
     opaque_ = -1;
     for (GpuCopyEntry& entry : copies_) entry.pending = entry.pending.Union(clipped);
 }
@@ -218,6 +383,7 @@ void Texture::SetSmoothScaling(bool smooth) {
 }
 
 SDL_Texture* Texture::GpuCopy(SDL_Renderer* renderer) {
+    EnsureTexels();
     BringUpToDate();
     auto it = std::find_if(copies_.begin(), copies_.end(),
                            [renderer](const GpuCopyEntry& e) { return e.renderer == renderer; });
@@ -292,7 +458,8 @@ void Texture::Upload(GpuCopyEntry& entry, const PixelRect& rect) {
 Texture::Holdings Texture::HeldPixels(size_t largest) {
     Holdings out;
     std::vector<Held> all;
-    for (const Texture* texture : LiveTextures()) {
+    for (Texture* texture : LiveTextures()) {
+        texture->resident();  // decoded in the background: counted as held
         const int64_t bytes = static_cast<int64_t>(texture->pixels_.capacity() * sizeof(Color32) +
                                                    texture->rgb_.capacity());
         ++out.textures;

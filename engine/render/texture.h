@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -81,8 +82,36 @@ class Texture {
         std::string frameError;  // why a frame the file carries is not used
     };
     static Decoded DecodePng(const std::filesystem::path& file);
-    // Null, with a log line naming the file, when the decoding failed.
+    // Null, with a log line naming the file, when the decoding failed. The texture remembers
+    // the file, so it can give its texels back while nothing shows it (see Hold).
     static std::shared_ptr<Texture> FromDecoded(const std::filesystem::path& file, Decoded decoded);
+    // The header of a PNG: its size and frame, with no texels; error says why there are none.
+    static Decoded ReadPngHeader(const std::filesystem::path& file);
+    // A picture read from a PNG whose texels are decoded only once something holds, reads or
+    // draws it (see Hold): its size is known from the file's header. Null, with a log line
+    // naming the file, when the header (from ReadPngHeader) has none.
+    static std::shared_ptr<Texture> FromFile(const std::filesystem::path& file,
+                                             const Decoded& header);
+
+    // Held while shown: a drawable holds its picture while it is switched on. While anything
+    // holds it the texels stay; holding given-back texels starts decoding them in the
+    // background. When the last holder lets go, a picture read from a file and not written
+    // since gives its texels (and its renderer copies) back; they are decoded again, waited
+    // for or decoded on the spot, as soon as anything reads or draws them, so nothing is ever
+    // drawn from missing or half-decoded texels. Working textures made in code, and pictures
+    // written to, keep theirs.
+    void Hold();
+    void Release();
+    int holders() const { return holders_; }
+    // Starts decoding given-back texels in the background (nothing when they are in); the test
+    // says when they are ready to be taken without waiting.
+    std::function<bool()> Prepare();
+    // Are the texels in memory (or, when not, still to be decoded on the next read)? Texels
+    // whose background decoding has finished are taken in first.
+    bool resident() {
+        if (!resident_ && decoding_) TakeInIfDecoded();
+        return resident_;
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -92,12 +121,15 @@ class Texture {
     void SetPixel(int x, int y, Color32 c);  // outside the texture: ignored
     // Row-major from the bottom row, width() * height() texels.
     std::span<const Color32> pixels() const {
+        EnsureTexels();
         BringUpToDate();
         Widen();
         return pixels_;
     }
     // Direct access for bulk writers; call MarkChanged with what was written.
     std::span<Color32> MutablePixels() {
+        EnsureTexels();
+        written_ = true;
         Widen();
         return pixels_;
     }
@@ -185,6 +217,14 @@ class Texture {
     void BringUpToDate() const {
         if (writeBack_) writeBack_(writer_);
     }
+    // Given-back texels come back before anything touches them.
+    void EnsureTexels() const {
+        if (!resident_) const_cast<Texture*>(this)->TakeBackTexels();
+    }
+    void TakeBackTexels();
+    void TakeInIfDecoded();
+    void GiveBackTexels();
+    struct Decoding;
 
     int width_, height_;
     // RGBA, or empty while the texels are held in rgb_. Both are widened in place on a read,
@@ -198,6 +238,11 @@ class Texture {
     bool smooth_ = false;
     UploadStats stats_;
     std::string label_;
+    std::filesystem::path source_;  // the file the texels can be decoded from again; or none
+    bool written_ = false;          // changed since they were decoded: they cannot be given back
+    bool resident_ = true;
+    int holders_ = 0;
+    std::shared_ptr<Decoding> decoding_;  // texels on their way back, decoded in the background
 };
 
 }  // namespace engine

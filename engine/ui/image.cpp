@@ -60,6 +60,7 @@ Rect Image::DrawingRect(const Rect& r) const {
 }
 
 void Image::BuildMesh(UiMesh& mesh, const Rect& rect, float) {
+    if (isActiveAndEnabled()) HoldShown();  // the sprite may have been swapped
     mesh.texture = sprite ? sprite->texture() : nullptr;
     if (sprite && !mesh.texture) return;
     const Color c = drawnColor();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/held_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
@@ -23,7 +24,8 @@ struct SpriteBorder {
 //           or swept around the centre (Radial360). fillOrigin says where the fill starts:
 //           Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom,
 //           1 right, 2 top, 3 left.
-// One texel is one canvas unit at the sprite's usual 100 pixels per unit.
+// One texel is one canvas unit at the sprite's usual 100 pixels per unit. The sprite's texels
+// are held while the image is switched on, and may go while it is off.
 class Image : public Graphic {
     ENGINE_COMPONENT(Image, "Image")
 
@@ -44,15 +46,23 @@ class Image : public Graphic {
     void SetFillAmount(float amount) { fillAmount = Clamp01(amount); }
     // Sizes the rectangle to the sprite's own size.
     void SetNativeSize();
-    void SetSprite(SpritePtr s) { sprite = std::move(s); }
+    void SetSprite(SpritePtr s) {
+        sprite = std::move(s);
+        if (isActiveAndEnabled()) HoldShown();
+    }
+    void OnEnable() override { HoldShown(); }
+    void OnDisable() override { held_.Set(nullptr); }
 
     void BuildMesh(UiMesh& mesh, const Rect& rect, float pixelsPerUnit) override;
 
   private:
+    void HoldShown() { held_.Set(sprite ? sprite->texture() : nullptr); }
     Rect DrawingRect(const Rect& rect) const;
     void BuildSliced(UiMesh& mesh, const Rect& rect, Color color) const;
     void BuildFilled(UiMesh& mesh, const Rect& rect, Color color) const;
     void BuildRadial(UiMesh& mesh, const Rect& rect, Color color, float amount) const;
+
+    HeldTexture held_;
 };
 
 }  // namespace engine

@@ -103,10 +103,10 @@ void UIManager::OpenCloseDoingGreat(bool isOpen, int spriteID, std::function<voi
     panel->transform().SetLocalScale({0, 0, 0});
     if (spriteID >= 0 && spriteID < static_cast<int>(doingGreatSprites.size()))
         if (engine::Image* image = doingGreatImage.Get())
-            image->sprite = doingGreatSprites[spriteID];
+            image->SetSprite(doingGreatSprites[spriteID].Load());
     if (spriteID >= 0 && spriteID < static_cast<int>(doingGreatTexts.size()))
         if (engine::Image* caption = doingGreattextImage.Get())
-            caption->sprite = doingGreatTexts[spriteID];
+            caption->SetSprite(doingGreatTexts[spriteID].Load());
     Extensions::PopIn(&panel->transform(), [this, callback] {
         engine::Button* button = doingGreatContinue.Get();
         if (!button) return;
@@ -134,7 +134,7 @@ void UIManager::SwitchButtons() {
     engine::Button* button = contButton.Get();
     if (!button) return;
     if (auto* image = button->gameObject().GetComponent<engine::Image>())
-        image->sprite = continueBtnSprite;
+        image->SetSprite(continueBtnSprite.Load());
     if (engine::Transform* first = button->transform().GetChild(0))
         first->gameObject().SetActive(false);
 }

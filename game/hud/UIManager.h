@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_codec.h"
 
 namespace engine {
 class AudioSource;
@@ -34,8 +35,9 @@ class UIManager : public engine::Component {
     bool isInternetPanel = false;
     engine::Ref<engine::Image> blackImage;
     engine::Ref<engine::Image> fadeImage;
-    std::vector<engine::SpritePtr> doingGreatSprites;
-    std::vector<engine::SpritePtr> doingGreatTexts;
+    // The praise pictures and their captions, one pair shown at a time: decoded only then.
+    std::vector<engine::SpriteOnDemand> doingGreatSprites;
+    std::vector<engine::SpriteOnDemand> doingGreatTexts;
     engine::Ref<engine::Image> doingGreatImage;
     engine::Ref<engine::Image> doingGreattextImage;
     engine::Ref<engine::Button> doingGreatContinue;
@@ -45,7 +47,7 @@ class UIManager : public engine::Component {
     engine::Ref<engine::GameObject> morevehiclePopUp;
     engine::Ref<engine::Button> stayTunedCross;
     engine::Ref<engine::Button> contButton;
-    engine::SpritePtr continueBtnSprite;
+    engine::SpriteOnDemand continueBtnSprite;
     bool callBackOnCleanList = false;  // the end-of-level continue is pending
     bool isClikcedOnPanel = false;
 

@@ -123,8 +123,8 @@ TEST_F(SpriteCache, ASwitchLetsTheFinishedStagesPicturesGoBeforeTheNextOnesDecod
         for (int frame = 0; frame < 100 && !request->isDone; ++frame) world.Tick(0.01);
         ASSERT_TRUE(request->isDone);
         ASSERT_TRUE(request->asset);
-        // Ready to build: the mud is gone, the grass decoded, and the shared backdrop was never
-        // decoded again.
+        // Ready to build: the mud is gone, the grass decoded, and the shared backdrop is the same
+        // picture (its texels, given back with the stage, decoded again).
         EXPECT_EQ(Sprite::cacheStats().sprites, 2);
         EXPECT_EQ(Sprite::cacheStats().texels, 16 * 8 + 2 * 2);
         EXPECT_EQ(Sprite::Load("art/backdrop")->texture(), backdrop.lock());

@@ -162,7 +162,7 @@ TEST_F(HudTest, ThePraisePanelClosesOnceHoweverOftenContinueIsPressed) {
     int closed = 0;
     hud_->OpenCloseDoingGreat(true, 1, [&] { ++closed; });
     EXPECT_TRUE(hud_->isPanelOpened);
-    EXPECT_EQ(hud_->doingGreatImage->sprite, hud_->doingGreatSprites[1]);
+    EXPECT_EQ(hud_->doingGreatImage->sprite, hud_->doingGreatSprites[1].Load());
     Run(0.6);
     hud_->doingGreatContinue->onClick.Invoke();
     hud_->doingGreatContinue->onClick.Invoke();
