@@ -19,8 +19,8 @@ AssetPreparation::Collect::~Collect() {
     std::erase(Collecting(), this);
 }
 
-void AssetPreparation::Collect::Add(const Note& note) {
-    const bool hidden = note.hidden || hiddenScopes_ > 0;
+void AssetPreparation::Collect::Add(const Note& note, bool evenWhenHidden) {
+    const bool hidden = !evenWhenHidden && (note.hidden || hiddenScopes_ > 0);
     auto known = std::find_if(notes_.begin(), notes_.end(),
                               [&](const Note& n) { return n.key == note.key; });
     if (known == notes_.end()) {
@@ -35,6 +35,11 @@ void AssetPreparation::Add(std::string key, Start start, bool hidden) {
     if (Collecting().empty()) return;
     const Note note{std::move(key), std::move(start), hidden};
     for (Collect* list : Collecting()) list->Add(note);
+}
+
+void AssetPreparation::AddEvenWhenHidden(std::string key, Start start) {
+    const Note note{std::move(key), std::move(start)};
+    for (Collect* list : Collecting()) list->Add(note, /*evenWhenHidden=*/true);
 }
 
 AssetPreparation::Hidden::Hidden() : lists_(Collecting()) {

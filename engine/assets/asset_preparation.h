@@ -29,6 +29,9 @@ class AssetPreparation {
     // Notes work into every list being collected (a template checked inside another counts
     // for both); nothing happens when none is.
     static void Add(std::string key, Start start, bool hidden = false);
+    // The same for work wanted with the build even under objects built switched off: a
+    // picture a component reads (rather than only draws) the moment its object wakes.
+    static void AddEvenWhenHidden(std::string key, Start start);
 
     class Hidden;
 
@@ -39,7 +42,7 @@ class AssetPreparation {
         ~Collect();
         Collect(const Collect&) = delete;
         Collect& operator=(const Collect&) = delete;
-        void Add(const Note& note);
+        void Add(const Note& note, bool evenWhenHidden = false);
         std::vector<Note> Take() { return std::move(notes_); }
 
       private:

@@ -4,6 +4,22 @@
 
 namespace engine {
 
+namespace {
+std::string SpriteKey(const std::string& name) {
+    return "sprite:" + name;
+}
+AssetPreparation::Start PrefetchSprite(const std::string& name) {
+    return [name] { return Sprite::Prefetch(name); };
+}
+}  // namespace
+
+void PrepareSpriteEvenWhenHidden(const nlohmann::json& v) {
+    const nlohmann::json* name = v.is_object() && v.contains("name") ? &v["name"] : &v;
+    if (!name->is_string() || !AssetPaths::CheckName(name->get<std::string>()).empty()) return;
+    AssetPreparation::AddEvenWhenHidden(SpriteKey(name->get<std::string>()),
+                                        PrefetchSprite(name->get<std::string>()));
+}
+
 bool FieldCodec<SpritePtr>::Validate(const nlohmann::json& v, ValidateContext& ctx) {
     if (v.is_null()) return true;
     const nlohmann::json* name = &v;
@@ -23,8 +39,8 @@ bool FieldCodec<SpritePtr>::Validate(const nlohmann::json& v, ValidateContext& c
     if (!why.empty()) return ctx.Fail("refused sprite name: " + why);
     // The build will want its pixels: a template loaded through the resource cache has them
     // decoded in the background meanwhile.
-    AssetPreparation::Add("sprite:" + name->get<std::string>(),
-                          [sprite = name->get<std::string>()] { return Sprite::Prefetch(sprite); });
+    AssetPreparation::Add(SpriteKey(name->get<std::string>()),
+                          PrefetchSprite(name->get<std::string>()));
     return true;
 }
 

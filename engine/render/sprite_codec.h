@@ -16,6 +16,11 @@ struct FieldCodec<SpritePtr> {
     static void Apply(const nlohmann::json& v, SpritePtr& out, ApplyContext&);
 };
 
+// For a component that reads the texels of a sprite field the moment its object wakes
+// (rather than only drawing them): notes the sprite a field's value names as wanted with the
+// build even under objects built switched off, so it is decoded ahead, not on that frame.
+void PrepareSpriteEvenWhenHidden(const nlohmann::json& fieldValue);
+
 // A sprite named in an asset but decoded only when asked for: one of several looks of which
 // one is shown. Nothing is prepared for it and it holds no texels until it is loaded and
 // shown; a missing or broken file is logged then. The same names as a sprite field, or null

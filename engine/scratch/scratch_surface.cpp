@@ -342,7 +342,12 @@ void ScratchSurface::Bind(ClassBuilder<ScratchSurface>& c) {
         .Field("onProgress", &ScratchSurface::onProgress)
         .Method("SetInputEnabled", &ScratchSurface::SetInputEnabled)
         .Method("SetBrushSize", &ScratchSurface::SetBrushSize)
-        .Method("Reset", &ScratchSurface::Reset);
+        .Method("Reset", &ScratchSurface::Reset)
+        // The mask is built from the picture as the surface wakes, shown at the build or not.
+        .Prepare([](const nlohmann::json& fields) {
+            if (fields.contains("surfaceSprite"))
+                PrepareSpriteEvenWhenHidden(fields["surfaceSprite"]);
+        });
 }
 
 }  // namespace engine
