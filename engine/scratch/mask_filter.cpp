@@ -258,6 +258,9 @@ void FilterMask(const MaskFilter& filter, std::span<Color32> out, std::span<uint
     const int64_t texels = static_cast<int64_t>(filter.region.width) * filter.region.height;
     const int parts =
         static_cast<int>(std::clamp<int64_t>(texels / kPictureTexelsPerPart, 1, rows));
+    // A picture that has given its texels back decodes them on the first read: here, not on
+    // several workers at once.
+    filter.source->pixels();
     BackgroundJobs::Shared().RunParts(parts, [&](int part) {
         FilterMaskRows(filter, rows * part / parts, rows * (part + 1) / parts, out, baseAlpha);
     });
