@@ -84,9 +84,10 @@ struct SetterPlugin {
             const uint64_t* const high = lanes.setterHigh.data();
             for (size_t k = begin; k < end;) {
                 const size_t r = k - run.begin;
+                const size_t block = std::min(kLaneBlock, end - k);
                 // Most lanes are inside their loops: a block of them is played without a look
                 // at loop ends.
-                if (k + kLaneBlock <= end && run.AllInside(r)) {
+                if (block == kLaneBlock && run.AllInside(r)) {
                     for (size_t j = 0; j < kLaneBlock; ++j, ++k) {
                         local[k] = run.time[r + j];
                         const Setter set = LaneSetter(low, high, k);
@@ -95,17 +96,18 @@ struct SetterPlugin {
                     }
                     continue;
                 }
-                if (run.wrapped[r]) {
-                    if (run.HandsOff(lanes, k)) return k;
-                    loop[k] = run.loop[r];
-                    local[k] = run.Local(r);
-                } else {
-                    local[k] = run.time[r];
+                for (size_t j = 0; j < block; ++j, ++k) {
+                    if (run.wrapped[r + j]) {
+                        if (run.HandsOff(lanes, k)) return k;
+                        loop[k] = run.loop[r + j];
+                        local[k] = run.Local(r + j);
+                    } else {
+                        local[k] = run.time[r + j];
+                    }
+                    const Setter set = LaneSetter(low, high, k);
+                    set(TweenValue<T>::FromFloats(&run.value[r + j]));
+                    if (lanes.revision != revision) return k + 1;
                 }
-                const Setter set = LaneSetter(low, high, k);
-                set(TweenValue<T>::FromFloats(&run.value[r]));
-                if (lanes.revision != revision) return k + 1;
-                ++k;
             }
         }
         return end;
