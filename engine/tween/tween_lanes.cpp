@@ -76,16 +76,17 @@ namespace {
 // runs it several lanes at a time. Whether the lane may go round is left to the writer, which
 // looks only at the few lanes at a loop end.
 template <Ease E>
-[[gnu::always_inline]] inline void ComputeLanesIn(const TweenLanes& lanes, size_t count,
-                                                  double delta, LaneRun& run) {
+[[gnu::always_inline]] inline void ComputeLanesIn(TweenLanes& lanes, size_t count, double delta,
+                                                  LaneRun& run) {
     const size_t b = run.begin;
-    const double* local = lanes.local.data() + b;
+    double* local = lanes.local.data() + b;
     const float* duration = lanes.duration.data() + b;
     const float* from = lanes.from.data() + b;
     const float* to = lanes.to.data() + b;
     const uint32_t* loop = lanes.loop.data() + b;
     for (size_t i = 0; i < count; ++i) {
-        const double t = local[i] + delta;
+        const double was = local[i];
+        const double t = was + delta;
         const float d = duration[i];
         const bool wraps = t >= static_cast<double>(d) - kTimeEpsilon;
         const double next = t - static_cast<double>(d);
@@ -97,7 +98,8 @@ template <Ease E>
         const uint32_t round =
             (index << kLaneIndexShift) | (word & (kLaneYoyo | kLaneCounted)) | turned;
         const uint32_t after = wraps ? round : word;
-        run.time[i] = wraps ? next : t;
+        run.before[i] = was;
+        local[i] = now;
         run.loop[i] = after;
         // Written so for the compiler: a flag straight from the comparison keeps it scalar.
         run.wrapped[i] = after ^ word;
@@ -114,7 +116,7 @@ template <Ease E>
 // bit for bit, the record's included.
 struct PlainCode {
     template <Ease E>
-    static void Compute(const TweenLanes& lanes, size_t count, double delta, LaneRun& run) {
+    static void Compute(TweenLanes& lanes, size_t count, double delta, LaneRun& run) {
         ComputeLanesIn<E>(lanes, count, delta, run);
     }
 };
@@ -122,7 +124,7 @@ struct PlainCode {
 #if TIDYVALE_LANES_X86
 struct Avx2Code {
     template <Ease E>
-    [[gnu::target("avx2")]] static void Compute(const TweenLanes& lanes, size_t count, double delta,
+    [[gnu::target("avx2")]] static void Compute(TweenLanes& lanes, size_t count, double delta,
                                                 LaneRun& run) {
         ComputeLanesIn<E>(lanes, count, delta, run);
     }
@@ -136,7 +138,7 @@ struct Avx2Code {
 #endif
 struct Avx512Code {
     template <Ease E>
-    [[gnu::target(TIDYVALE_AVX512)]] static void Compute(const TweenLanes& lanes, size_t count,
+    [[gnu::target(TIDYVALE_AVX512)]] static void Compute(TweenLanes& lanes, size_t count,
                                                          double delta, LaneRun& run) {
         ComputeLanesIn<E>(lanes, count, delta, run);
     }

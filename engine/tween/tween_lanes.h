@@ -44,6 +44,10 @@ struct TweenLanes {
     // the arrays at hand; a setter that changes this (by acting on a tween or making one) makes
     // the run look at the lanes again.
     uint32_t revision = 0;
+    // While a run's setters are called: the run's lanes from `unplayed` to `runEnd` already
+    // hold this frame's time, and their time before it is in the run (LaneRun::before).
+    size_t unplayed = 0;
+    size_t runEnd = 0;
 
     size_t size() const { return kind.size(); }
     void SetKind(size_t lane, uint8_t k) {
@@ -58,15 +62,14 @@ struct TweenLanes {
 constexpr size_t kSetterLaneBytes = 2 * sizeof(uint64_t);
 
 // One frame of up to kRunLength lanes of one kind, worked out before any setter runs, loop ends
-// included. Working it out changes nothing, so a lane taken off its run meanwhile (by a setter
-// or a callback earlier in the list) is simply played through its record instead.
+// included. Each lane's time is moved on at once, its time before kept here: a lane taken off
+// its run meanwhile (by a setter or a callback earlier in the list) gets it back when it is
+// settled, and is played through its record instead.
 constexpr size_t kRunLength = 256;
 constexpr size_t kLaneBlock = 8;  // lanes a writer looks at for loop ends at once
 struct LaneRun {
     size_t begin = 0;
-    // Its time after this frame; past a loop end, the time from that end (which may be
-    // negative: the next loop starts at 0).
-    double time[kRunLength];
+    double before[kRunLength];  // its time before this frame
     float value[kRunLength];
     uint32_t loop[kRunLength];     // its loop word after this frame
     uint32_t wrapped[kRunLength];  // not 0: past a loop end
@@ -77,30 +80,30 @@ struct LaneRun {
         for (size_t j = 0; j < kLaneBlock; ++j) any |= wrapped[r + j];
         return any == 0;
     }
-    // The lane's time in its loop after this frame.
-    double Local(size_t r) const { return wrapped[r] && !(0.0 < time[r]) ? 0.0 : time[r]; }
     // Whether `lane` goes to the record's path this frame, as it would go round on its record:
     // past more than one loop end, out of loop numbers, or into the loop from which a counted
-    // tween is played by its record.
+    // tween is played by its record. (A lane's loop is longer than kTimeEpsilon, so its time
+    // in the next loop is past that loop's end exactly when the time from the end it passed
+    // is.)
     bool HandsOff(const TweenLanes& lanes, size_t lane) const {
         const size_t r = lane - begin;
         if (!wrapped[r]) return false;
-        return time[r] >= static_cast<double>(lanes.duration[lane]) - kTimeEpsilon ||
+        return lanes.local[lane] >= static_cast<double>(lanes.duration[lane]) - kTimeEpsilon ||
                (lanes.loop[lane] >> kLaneIndexShift) >= kLaneMaxIndex ||
                ((loop[r] & kLaneCounted) &&
                 static_cast<int64_t>(loop[r] >> kLaneIndexShift) >= lanes.handBack[lane]);
     }
 };
 
-// How one kind of setter is called from its lane. WriteRun commits the frame of each lane from
-// `begin` and calls its setter. It stops at the first lane the record's path must play
+// How one kind of setter is called from its lane. WriteRun plays each lane from `begin`: it
+// marks it played and calls its setter. It stops at the first lane the record's path must play
 // (returning it) or after a setter changed the lanes' revision (returning the next lane).
 struct LaneWriter {
     size_t (*writeRun)(TweenLanes& lanes, size_t begin, size_t end, const LaneRun& run);
 };
 
 // Works out `count` lanes from `run.begin` for a frame of `delta` seconds, for one ease.
-using LaneCompute = void (*)(const TweenLanes& lanes, size_t count, double delta, LaneRun& run);
+using LaneCompute = void (*)(TweenLanes& lanes, size_t count, double delta, LaneRun& run);
 
 // The instruction sets the lanes are worked out with; each gives the same values bit for bit.
 // The AVX sets are x86-64 only (elsewhere they name the plain code).

@@ -788,6 +788,8 @@ void TweenManager::Settle(uint32_t index) {
     TweenCore& c = Core(index);
     const uint32_t k = c.lane;
     if (k == kNone || !lanes_.kind[k]) return;
+    // A lane of the run being played whose setter has not run yet: as before this frame.
+    if (k >= lanes_.unplayed && k < lanes_.runEnd) lanes_.local[k] = run_.before[k - run_.begin];
     c.local = lanes_.local[k];
     c.loopIndex = lanes_.loop[k] >> kLaneIndexShift;
     c.completedLoops = c.loopIndex;
@@ -817,6 +819,8 @@ size_t TweenManager::PlayRun(size_t begin, size_t count, double scaledDelta, dou
     const LaneKind lk = laneKinds_[kind];
     const size_t end = RunEnd(lanes_.kind.data(), begin, std::min(count, begin + kRunLength));
     run_.begin = begin;
+    lanes_.unplayed = begin;
+    lanes_.runEnd = end;
     lk.compute(lanes_, end - begin, lk.unscaled ? unscaledDelta : scaledDelta, run_);
     for (size_t k = begin; k < end;) {
         k = lk.writer->writeRun(lanes_, k, end, run_);
@@ -828,9 +832,11 @@ size_t TweenManager::PlayRun(size_t begin, size_t count, double scaledDelta, dou
             if (!run_.HandsOff(lanes_, k)) continue;
             Settle(active_[k]->slot);
         }
+        lanes_.unplayed = k + 1;
         PlayEntry(k, scaledDelta, unscaledDelta);
         ++k;
     }
+    lanes_.unplayed = lanes_.runEnd = 0;
     return end;
 }
 

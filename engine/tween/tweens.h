@@ -78,7 +78,6 @@ struct SetterPlugin {
     static size_t WriteRun(TweenLanes& lanes, size_t begin, size_t end, const LaneRun& run) {
         if constexpr (kLaneable) {
             const uint32_t revision = lanes.revision;
-            double* const local = lanes.local.data();
             uint32_t* const loop = lanes.loop.data();
             const uint64_t* const low = lanes.setterLow.data();
             const uint64_t* const high = lanes.setterHigh.data();
@@ -89,7 +88,7 @@ struct SetterPlugin {
                 // at loop ends.
                 if (block == kLaneBlock && run.AllInside(r)) {
                     for (size_t j = 0; j < kLaneBlock; ++j, ++k) {
-                        local[k] = run.time[r + j];
+                        lanes.unplayed = k + 1;
                         const Setter set = LaneSetter(low, high, k);
                         set(TweenValue<T>::FromFloats(&run.value[r + j]));
                         if (lanes.revision != revision) return k + 1;
@@ -100,10 +99,8 @@ struct SetterPlugin {
                     if (run.wrapped[r + j]) {
                         if (run.HandsOff(lanes, k)) return k;
                         loop[k] = run.loop[r + j];
-                        local[k] = run.Local(r + j);
-                    } else {
-                        local[k] = run.time[r + j];
                     }
+                    lanes.unplayed = k + 1;
                     const Setter set = LaneSetter(low, high, k);
                     set(TweenValue<T>::FromFloats(&run.value[r + j]));
                     if (lanes.revision != revision) return k + 1;

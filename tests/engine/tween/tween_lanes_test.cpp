@@ -228,18 +228,23 @@ TEST(TweenLanesCodeTest, EveryInstructionSetGivesThePlainValues) {
         for (const double delta : {0.0, 1.0 / 60, 0.1, 0.9}) {
             for (const size_t begin : {size_t{0}, size_t{3}}) {
                 const size_t count = kRunLength - begin - (begin ? 10 : 0);
+                TweenLanes plainLanes = lanes;
                 LaneRun plain;
                 plain.begin = begin;
-                LaneComputeFor(ease, LaneCode::Plain)(lanes, count, delta, plain);
+                LaneComputeFor(ease, LaneCode::Plain)(plainLanes, count, delta, plain);
                 for (const LaneCode code : codes) {
                     SCOPED_TRACE(std::string(EaseName(ease)) + ", code " +
                                  std::to_string(static_cast<int>(code)) + ", delta " +
                                  std::to_string(delta) + ", from lane " + std::to_string(begin));
+                    TweenLanes wideLanes = lanes;
                     LaneRun wide;
                     wide.begin = begin;
-                    LaneComputeFor(ease, code)(lanes, count, delta, wide);
+                    LaneComputeFor(ease, code)(wideLanes, count, delta, wide);
+                    ASSERT_EQ(std::memcmp(plainLanes.local.data(), wideLanes.local.data(),
+                                          lanes.local.size() * sizeof(double)),
+                              0);
                     for (size_t i = 0; i < count; ++i) {
-                        ASSERT_EQ(std::memcmp(&plain.time[i], &wide.time[i], sizeof(double)), 0)
+                        ASSERT_EQ(std::memcmp(&plain.before[i], &wide.before[i], sizeof(double)), 0)
                             << "lane " << i;
                         ASSERT_EQ(std::memcmp(&plain.value[i], &wide.value[i], sizeof(float)), 0)
                             << "lane " << i << ": " << plain.value[i] << " vs " << wide.value[i];
