@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/assets/asset_paths.h"
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 
@@ -18,6 +19,11 @@ std::unordered_map<std::string, AudioClipPtr>& Cache() {
     static std::unordered_map<std::string, AudioClipPtr> cache;
     return cache;
 }
+
+// Clips nothing holds go with unused templates: every sound the run had played stayed mixed
+// until its end, several MiB by the last stage of an area.
+const bool kReleasedWithTemplates =
+    (Resources::AddUnusedAssetsReleaser([](bool) { AudioClip::ReleaseUnused(); }), true);
 
 AudioClipPtr Read(const std::string& name) {
     std::string refusal;
@@ -80,6 +86,14 @@ Mix_Chunk* AudioClip::chunk() const {
     wave_.clear();
     wave_.shrink_to_fit();
     return chunk_;
+}
+
+void AudioClip::ReleaseUnused() {
+    std::erase_if(Cache(), [](const auto& entry) {
+        const AudioClipPtr& clip = entry.second;
+        // A missing or broken sound stays remembered as such, to be reported once.
+        return clip && clip.use_count() == 1 && !AudioSystem::Get().IsMixing(clip->chunk_);
+    });
 }
 
 AudioClipPtr AudioClip::Load(const std::string& name) {

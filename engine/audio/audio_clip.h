@@ -23,6 +23,10 @@ class AudioClip {
     // cannot be read; asking again for the same name gives null without another line.
     static AudioClipPtr Load(const std::string& name);
     static void ClearCache();
+    // Lets go of the clips nothing else holds and the mixer is not playing (a sound the
+    // finished stage started plays out, and goes at a later release); a clip asked for again
+    // is read again. Done at a stage switch with the unused pictures.
+    static void ReleaseUnused();
 
     // `wave` holds the checked file; `length` is its seconds of sound.
     AudioClip(std::string name, std::string file, std::vector<uint8_t> wave, float length);

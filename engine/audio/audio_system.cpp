@@ -148,6 +148,13 @@ bool AudioSystem::IsPlaying(Voice voice) const {
     return Owns(voice) && mix_->Playing(voice.channel) != 0;
 }
 
+bool AudioSystem::IsMixing(const Mix_Chunk* chunk) const {
+    if (!open_ || !chunk) return false;
+    for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel)
+        if (mix_->Playing(channel) && mix_->GetChunk(channel) == chunk) return true;
+    return false;
+}
+
 void AudioSystem::SetVolume(Voice voice, int volume) {
     if (Owns(voice)) mix_->Volume(voice.channel, volume);
 }

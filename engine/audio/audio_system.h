@@ -55,6 +55,8 @@ class AudioSystem {
     // way; looping sounds are never cut off.
     Voice Start(Mix_Chunk* chunk, bool loop, int volume, const std::string& clipName);
     bool IsPlaying(Voice voice) const;
+    // Is some channel playing this chunk now?
+    bool IsMixing(const Mix_Chunk* chunk) const;
     void SetVolume(Voice voice, int volume);
     void Stop(Voice voice);
     void StopAll();

@@ -47,7 +47,8 @@ Loaded LoadOnce() {
                      Find(library, "Mix_Volume", c.Volume, e) &&
                      Find(library, "Mix_PlayChannelTimed", c.PlayChannelTimed, e) &&
                      Find(library, "Mix_LoadWAV_RW", c.LoadWAV_RW, e) &&
-                     Find(library, "Mix_FreeChunk", c.FreeChunk, e);
+                     Find(library, "Mix_FreeChunk", c.FreeChunk, e) &&
+                     Find(library, "Mix_GetChunk", c.GetChunk, e);
     if (!all) SDL_UnloadObject(library);
     return loaded;
 }

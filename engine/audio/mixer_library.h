@@ -21,6 +21,7 @@ struct MixerLibrary {
     int (*PlayChannelTimed)(int channel, Mix_Chunk* chunk, int loops, int ticks) = nullptr;
     Mix_Chunk* (*LoadWAV_RW)(SDL_RWops* source, int freeSource) = nullptr;
     void (*FreeChunk)(Mix_Chunk* chunk) = nullptr;
+    Mix_Chunk* (*GetChunk)(int channel) = nullptr;
 
     // The library, loaded on the first call (from any thread) and kept to the end of the
     // process; null when it or one of its calls cannot be found, with the reason in error.

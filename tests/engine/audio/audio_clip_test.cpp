@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_system.h"
@@ -47,6 +48,27 @@ TEST_F(AudioClipTest, OneClipIsSharedByEveryLoadOfItsName) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(AudioClip::Load("sounds/pop"), first);
     EXPECT_NE(AudioClip::Load("sounds/click"), first);
+}
+
+// A release lets go of a clip only the cache holds, once the mixer is no longer playing it; one
+// that something holds, or that is still being heard, stays the same clip.
+TEST_F(AudioClipTest, AReleaseLetsGoOfAClipNothingHoldsOnceItIsNoLongerPlaying) {
+    AudioClipPtr held = AudioClip::Load("sounds/pop");
+    ASSERT_NE(held, nullptr);
+    const std::weak_ptr<const AudioClip> clip = held;
+    AudioClip::ReleaseUnused();
+    EXPECT_EQ(AudioClip::Load("sounds/pop"), held);
+
+    const Voice voice = AudioSystem::Get().Start(held->chunk(), /*loop=*/true, 64, "sounds/pop");
+    ASSERT_TRUE(AudioSystem::Get().IsPlaying(voice));
+    held.reset();
+    AudioClip::ReleaseUnused();
+    EXPECT_FALSE(clip.expired());  // still being heard
+
+    AudioSystem::Get().Stop(voice);
+    AudioClip::ReleaseUnused();
+    EXPECT_TRUE(clip.expired());
+    EXPECT_NE(AudioClip::Load("sounds/pop"), nullptr);  // read again when asked for
 }
 
 struct BadSound {
