@@ -477,7 +477,7 @@ class Template::Reader {
                 PathScope label(ctx_, PathScope::Label{" (" + PieceName(objects[i]) + "): "});
                 if (!CheckHandedParams(plan, PieceName(objects[i]))) return false;
                 for (const PieceOverride& change : plan.overrides)
-                    if (!CheckOverride(change)) return false;
+                    if (!CheckOverride(*plan.nested, change)) return false;
                 continue;
             }
             PathScope comps(ctx_, "components");
@@ -497,16 +497,36 @@ class Template::Reader {
         return true;
     }
 
-    bool CheckOverride(const PieceOverride& change) {
+    bool CheckOverride(const Template& piece, const PieceOverride& change) {
         std::optional<PathScope> label;
         if (!change.path.empty()) label.emplace(ctx_, PathScope::Label{change.path + ": "});
         for (const FieldOverride& f : change.fields) {
             PathScope fields(ctx_, "fields");
             PathScope key(ctx_, f.key);
             if (!ValidateFields(*f.type, f.fields, ctx_)) return false;
+            if (f.type->prepare) f.type->prepare(FieldsWithPiece(piece, change.path, f));
         }
         PathScope comps(ctx_, "components");
         return CheckComponents(change.added);
+    }
+
+    // An override's fields over those the piece gives that component on one of its own
+    // objects: a piece may give a surface its quality and the stage its picture, and what the
+    // build will want prepared depends on both. Where the piece's object is itself a piece,
+    // the override's fields alone.
+    static json FieldsWithPiece(const Template& piece, const std::string& path,
+                                const FieldOverride& f) {
+        const auto object =
+            std::find_if(piece.objects_.begin(), piece.objects_.end(), [&](const ObjectPlan& o) {
+                return path.empty() ? &o == &piece.objects_.front() : o.id == path;
+            });
+        if (object == piece.objects_.end() || object->nested ||
+            f.component >= object->components.size() ||
+            object->components[f.component].type != f.type)
+            return f.fields;
+        json merged = object->components[f.component].fields;
+        merged.update(f.fields, /*merge_objects=*/true);
+        return merged;
     }
 
     // Each object handed to a piece carries the components the piece says it needs.

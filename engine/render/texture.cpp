@@ -311,6 +311,16 @@ std::shared_ptr<Texture> Texture::FromDecoded(const std::filesystem::path& file,
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::FromTexels(int width, int height, std::vector<Color32> texels) {
+    if (width <= 0 || height <= 0 || texels.size() != static_cast<size_t>(width) * height)
+        return nullptr;
+    auto texture = std::make_shared<Texture>(1, 1);
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pixels_ = std::move(texels);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
     return FromDecoded(file, DecodePng(file));
 }

@@ -112,6 +112,9 @@ class Texture {
         if (!resident_ && decoding_) TakeInIfDecoded();
         return resident_;
     }
+    // Texels worked out elsewhere (width * height of them, rows bottom to top), taken over as
+    // they are; null when there are not that many.
+    static std::shared_ptr<Texture> FromTexels(int width, int height, std::vector<Color32> texels);
 
     int width() const { return width_; }
     int height() const { return height_; }

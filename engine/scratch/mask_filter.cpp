@@ -1,6 +1,7 @@
 #include "engine/scratch/mask_filter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -145,6 +146,48 @@ void FilterRows(const MaskFilter& f, int rowBegin, int rowEnd, std::span<Color32
 }
 
 }  // namespace
+
+namespace {
+// The mask texels [begin, end) of n over `length` picture texels whose spans reach picture
+// texels [from, to), with one more on each side where the mask has it: the kept edge then
+// blends into see-through texels when drawn, as it does in the whole mask.
+void KeptWindow(int n, int length, int from, int to, int& begin, int& end) {
+    begin = n;
+    end = 0;
+    for (int i = 0; i < n; ++i) {
+        int b, e;
+        MaskSourceSpan(i, n, length, b, e);
+        if (e > from && b < to) {
+            begin = std::min(begin, i);
+            end = i + 1;
+        }
+    }
+    if (begin >= end) begin = 0, end = n;  // cannot happen for content inside the picture
+    begin = std::max(0, begin - 1);
+    end = std::min(n, end + 1);
+}
+
+}  // namespace
+
+std::optional<MaskFilter> MaskFilterFor(const Sprite& sprite, int divisor) {
+    const Texture* source = sprite.texture().get();
+    const PixelRect region = source ? sprite.rect().Intersect(source->bounds()) : PixelRect{};
+    if (region.empty()) return std::nullopt;
+    MaskFilter f;
+    f.source = source;
+    f.region = region;
+    // The whole picture, and where the region's texels sit in it.
+    f.frame = sprite.placed() ? sprite.frame() : PictureFrame::Whole(region.width, region.height);
+    const PixelRect& content = f.frame.content;
+    divisor = std::max(divisor, 1);
+    f.maskWidth = std::max(1, static_cast<int>(std::lround(f.frame.width / double(divisor))));
+    f.maskHeight = std::max(1, static_cast<int>(std::lround(f.frame.height / double(divisor))));
+    int x0, x1, y0, y1;
+    KeptWindow(f.maskWidth, f.frame.width, content.x, content.x + content.width, x0, x1);
+    KeptWindow(f.maskHeight, f.frame.height, content.y, content.y + content.height, y0, y1);
+    f.window = {x0, y0, x1 - x0, y1 - y0};
+    return f;
+}
 
 void MaskSourceSpan(int i, int n, int length, int& begin, int& end) {
     begin = static_cast<int>(static_cast<int64_t>(i) * length / n);

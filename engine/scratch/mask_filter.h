@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -21,7 +23,14 @@ struct MaskFilter {
     PictureFrame frame;
     int maskWidth = 0, maskHeight = 0;
     PixelRect window;  // in mask texels
+
+    bool operator==(const MaskFilter&) const = default;
 };
+
+// The filter of a mask 1/divisor of the sprite's picture on each side (at least one texel),
+// keeping the window round the sprite's texels (see ScratchMask::Build). None when the sprite
+// has no texels inside its texture.
+std::optional<MaskFilter> MaskFilterFor(const Sprite& sprite, int divisor);
 
 // The picture texels [begin, end) behind mask texel i of n over `length` (a row or a column).
 void MaskSourceSpan(int i, int n, int length, int& begin, int& end);

@@ -4,34 +4,17 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "engine/scratch/mask_filter.h"
+#include "engine/scratch/prepared_masks.h"
 #include "engine/scratch/scratch_brush.h"
 #include "engine/scratch/stamp_rows.h"
 
 namespace engine {
 
 namespace {
-
-// The mask texels [begin, end) of n over `length` picture texels whose spans reach picture
-// texels [from, to), with one more on each side where the mask has it: the kept edge then
-// blends into see-through texels when drawn, as it does in the whole mask.
-void KeptWindow(int n, int length, int from, int to, int& begin, int& end) {
-    begin = n;
-    end = 0;
-    for (int i = 0; i < n; ++i) {
-        int b, e;
-        MaskSourceSpan(i, n, length, b, e);
-        if (e > from && b < to) {
-            begin = std::min(begin, i);
-            end = i + 1;
-        }
-    }
-    if (begin >= end) begin = 0, end = n;  // cannot happen for content inside the picture
-    begin = std::max(0, begin - 1);
-    end = std::min(n, end + 1);
-}
 
 uint8_t StartValueOf(ScratchMode mode) {
     return mode == ScratchMode::Erase ? 255 : 0;
@@ -137,23 +120,14 @@ void ScratchMask::Clear() {
 
 bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
                         const ScratchMask* carryOver) {
-    const Texture* source = sprite.texture().get();
-    const PixelRect region = source ? sprite.rect().Intersect(source->bounds()) : PixelRect{};
-    if (region.empty()) {
+    const std::optional<MaskFilter> filter = MaskFilterFor(sprite, divisor);
+    if (!filter) {
         Clear();
         return false;
     }
-    // The whole picture, and where the region's texels sit in it.
-    const PictureFrame frame =
-        sprite.placed() ? sprite.frame() : PictureFrame::Whole(region.width, region.height);
-    const PixelRect& content = frame.content;
-    divisor = std::max(divisor, 1);
-    const int fw = std::max(1, static_cast<int>(std::lround(frame.width / double(divisor))));
-    const int fh = std::max(1, static_cast<int>(std::lround(frame.height / double(divisor))));
-    int wx0, wx1, wy0, wy1;
-    KeptWindow(fw, frame.width, content.x, content.x + content.width, wx0, wx1);
-    KeptWindow(fh, frame.height, content.y, content.y + content.height, wy0, wy1);
-    const int w = wx1 - wx0, h = wy1 - wy0;
+    const int fw = filter->maskWidth, fh = filter->maskHeight;
+    const int wx0 = filter->window.x, wy0 = filter->window.y;
+    const int w = filter->window.width, h = filter->window.height;
     const bool keepWork =
         carryOver && carryOver != this && !carryOver->empty() && carryOver->mode_ == mode;
 
@@ -182,13 +156,17 @@ bool ScratchMask::Build(const Sprite& sprite, int divisor, ScratchMode mode,
     windowX_ = wx0;
     windowY_ = wy0;
     mask_ = std::move(mask);
-    baseAlpha_.assign(static_cast<size_t>(w) * h, 0);
-    display_ = std::make_shared<Texture>(w, h);
+    // The picture box-filtered down, worked out ahead while the stage loaded where it could be.
+    if (std::optional<FilteredMask> ready = PreparedMasks::Take(*filter)) {
+        display_ = Texture::FromTexels(w, h, std::move(ready->texels));
+        baseAlpha_ = std::move(ready->baseAlpha);
+    } else {
+        baseAlpha_.assign(static_cast<size_t>(w) * h, 0);
+        display_ = std::make_shared<Texture>(w, h);
+        FilterMask(*filter, display_->MutablePixels(), baseAlpha_);
+    }
     // The mask is often coarser than the screen: its rubbed edges blend, not step.
     display_->SetSmoothScaling(true);
-
-    // The picture box-filtered down; its texels outside the content are see-through.
-    FilterMask({source, region, frame, fw, fh, window()}, display_->MutablePixels(), baseAlpha_);
     ComposeAll();
     AttachDisplay();
     region_ = requested_ = {0, 0, w, h};

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/assets/asset_preparation.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite_codec.h"
+#include "engine/scratch/prepared_masks.h"
 #include "engine/scratch/scratch_brush.h"
 
 namespace engine {
@@ -331,6 +333,27 @@ SpriteRenderer::Bounds ScratchSurface::bounds() const {
     return b;
 }
 
+void ScratchSurface::NotePreparations(const nlohmann::json& fields) {
+    // The mask is built from the picture as the surface wakes, shown at the build or not.
+    if (fields.contains("surfaceSprite")) PrepareSpriteEvenWhenHidden(fields["surfaceSprite"]);
+    const nlohmann::json* sprite =
+        fields.contains("surfaceSprite") ? &fields["surfaceSprite"] : nullptr;
+    if (sprite && sprite->is_object())
+        sprite = sprite->contains("name") ? &(*sprite)["name"] : nullptr;
+    if (!sprite || !sprite->is_string()) return;
+    ScratchSurface defaults;
+    ScratchQuality quality = defaults.quality_;
+    if (fields.contains("renderQuality")) {
+        ApplyContext none;
+        FieldCodec<ScratchQuality>::Apply(fields["renderQuality"], quality, none);
+    }
+    const std::string name = sprite->get<std::string>();
+    const int divisor = QualityDivisor(quality);
+    AssetPreparation::AddEvenWhenHidden(
+        "mask:" + name + "@" + std::to_string(divisor),
+        [name, divisor] { return PreparedMasks::Prepare(name, divisor); });
+}
+
 void ScratchSurface::Bind(ClassBuilder<ScratchSurface>& c) {
     c.Field("surfaceSprite", &ScratchSurface::surfaceSprite_)
         .Field("mode", &ScratchSurface::mode_)
@@ -343,11 +366,7 @@ void ScratchSurface::Bind(ClassBuilder<ScratchSurface>& c) {
         .Method("SetInputEnabled", &ScratchSurface::SetInputEnabled)
         .Method("SetBrushSize", &ScratchSurface::SetBrushSize)
         .Method("Reset", &ScratchSurface::Reset)
-        // The mask is built from the picture as the surface wakes, shown at the build or not.
-        .Prepare([](const nlohmann::json& fields) {
-            if (fields.contains("surfaceSprite"))
-                PrepareSpriteEvenWhenHidden(fields["surfaceSprite"]);
-        });
+        .Prepare(&ScratchSurface::NotePreparations);
 }
 
 }  // namespace engine

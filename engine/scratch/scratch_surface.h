@@ -98,6 +98,10 @@ class ScratchSurface : public Component {
     void Update() override;
     void OnDisable() override;
 
+    // A template's surface has its mask's starting picture worked out while the template
+    // loads (see PreparedMasks).
+    static void NotePreparations(const nlohmann::json& fields);
+
   private:
     bool TakesInput() const;
     void EnsureScratchingObject();
