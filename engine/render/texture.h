@@ -103,6 +103,11 @@ class Texture {
     void Hold();
     void Release();
     int holders() const { return holders_; }
+    // For a picture read for what is made from it (a scratch mask) rather than shown: when
+    // nothing holds it, its texels go back now instead of staying until a holder lets go.
+    void GiveBackUnlessHeld() {
+        if (holders_ == 0) GiveBackTexels();
+    }
     // Starts decoding given-back texels in the background (nothing when they are in); the test
     // says when they are ready to be taken without waiting.
     std::function<bool()> Prepare();

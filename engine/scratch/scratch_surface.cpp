@@ -124,6 +124,10 @@ void ScratchSurface::Rebuild() {
             surfaceSprite_->name(),
             PictureFrame{mask_.frameWidth(), mask_.frameHeight(), mask_.window()});
     }
+    // The mask has what it needs of the picture; unless something shows the picture itself,
+    // its texels go (a rebuild decodes them again).
+    if (surfaceSprite_ && surfaceSprite_->texture())
+        surfaceSprite_->texture()->GiveBackUnlessHeld();
     if (SpriteRenderer* renderer = renderer_.Get()) renderer->sprite = displaySprite_;
     reportedFinished_ = mask_.finishedTexels();
     reportedCounted_ = mask_.countedTexels();
