@@ -13,8 +13,6 @@ namespace engine {
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// As the libpng reader: a header can claim any size, and this is the most a picture may have.
-constexpr size_t kMaxTexels = size_t{1} << 26;
 
 uint32_t ReadBigEndian(const uint8_t* p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
@@ -81,6 +79,11 @@ bool Unfilter(uint8_t filter, const uint8_t* in, const uint8_t* __restrict prior
 
 }  // namespace
 
+bool UsablePictureSize(uint64_t width, uint64_t height) {
+    constexpr uint64_t kMaxTexels = uint64_t{1} << 26;
+    return width != 0 && height != 0 && width <= kMaxTexels / height;
+}
+
 bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
                       std::vector<Color32>& pixels, std::vector<uint8_t>* rgb) {
     if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, 8) != 0)
@@ -112,7 +115,7 @@ bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
             if (depth != 8 || (colour != 6 && colour != 2) || data[10] || data[11] || data[12])
                 return false;
             bytes = colour == 6 ? 4 : 3;
-            if (w == 0 || h == 0 || w > kMaxTexels / h) return false;
+            if (!UsablePictureSize(w, h)) return false;
         } else if (type == "IDAT") {
             if (idats++ == 0) {
                 onlyIdat = data;

@@ -19,6 +19,10 @@ namespace engine {
 // False, with nothing written, for any other file and for any fault (a checksum that does not
 // match, a short or long picture): the caller then reads the file with libpng, which handles
 // every kind and names what is wrong.
+// A damaged header can claim any size: a picture larger than this one limit is refused
+// before anything is allocated for it, whichever reader meets the header.
+bool UsablePictureSize(uint64_t width, uint64_t height);
+
 bool DecodePngQuickly(std::span<const uint8_t> file, int& width, int& height,
                       std::vector<Color32>& pixels, std::vector<uint8_t>* rgb = nullptr);
 

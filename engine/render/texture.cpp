@@ -112,8 +112,7 @@ bool ReadPngSize(std::span<const uint8_t> bytes, int& width, int& height) {
         std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         return false;
     const uint32_t w = BigEndian32(bytes.data() + 16), h = BigEndian32(bytes.data() + 20);
-    constexpr uint32_t kMaxTexels = uint32_t{1} << 26;
-    if (w == 0 || h == 0 || w > kMaxTexels / h) return false;
+    if (!UsablePictureSize(w, h)) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -271,10 +270,7 @@ Texture::Decoded Texture::DecodePng(const std::filesystem::path& file) {
     image.format = PNG_FORMAT_RGBA;
     const auto width = static_cast<size_t>(image.width);
     const auto height = static_cast<size_t>(image.height);
-    // A damaged header can claim any size; a picture this large is refused before the
-    // allocation, not after.
-    constexpr size_t kMaxTexels = size_t{1} << 26;
-    if (width == 0 || height == 0 || width > kMaxTexels / height) {
+    if (!UsablePictureSize(width, height)) {
         out.error = "cannot be read: " + std::to_string(width) + "x" + std::to_string(height) +
                     " is not a size a picture can have here";
         png_image_free(&image);
